@@ -1,0 +1,321 @@
+#!/usr/bin/env python3
+"""Draws the program's emblem (BITMAP_1) and window icon (HX).
+
+Writes resources/bitmap_1.xpm, resources/hx.xpm and resources/tallyhex.png
+(the icon at 256x256 for the desktop launcher). Standard library only and
+fully deterministic, so running it again reproduces the committed files.
+
+Usage: tools/make_images.py [resource directory]
+"""
+
+import math
+import os
+import struct
+import sys
+import zlib
+
+# The classic 16-colour palette; every pixel is one of these exactly.
+PALETTE = {
+    "black": (0, 0, 0),
+    "dark_red": (128, 0, 0),
+    "dark_green": (0, 128, 0),
+    "olive": (128, 128, 0),
+    "navy": (0, 0, 128),
+    "purple": (128, 0, 128),
+    "teal": (0, 128, 128),
+    "light_grey": (192, 192, 192),
+    "dark_grey": (128, 128, 128),
+    "red": (255, 0, 0),
+    "green": (0, 255, 0),
+    "yellow": (255, 255, 0),
+    "blue": (0, 0, 255),
+    "magenta": (255, 0, 255),
+    "cyan": (0, 255, 255),
+    "white": (255, 255, 255),
+}
+
+# Pixel characters for XPM, one per palette colour; none needs escaping in C.
+XPM_CHARS = " .XoO+@#$%&*=-;:"
+
+# 5x7 capitals, digits and signs for the titles.
+FONT_5X7 = {
+    "A": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "E": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
+    "H": ["#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "L": ["#....", "#....", "#....", "#....", "#....", "#....", "#####"],
+    "N": ["#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"],
+    "R": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
+    "T": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
+    "X": ["#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"],
+    "Y": ["#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."],
+    "Z": ["#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"],
+    "4": ["...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."],
+    "5": ["#####", "#....", "####.", "....#", "....#", "#...#", ".###."],
+    "6": ["..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."],
+    "/": ["....#", "....#", "...#.", "..#..", ".#...", "#....", "#...."],
+    "+": [".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."],
+    " ": [".....", ".....", ".....", ".....", ".....", ".....", "....."],
+}
+
+# 3x5 digits for the numbers printed on the balls.
+FONT_3X5 = {
+    "0": ["###", "#.#", "#.#", "#.#", "###"],
+    "1": [".#.", "##.", ".#.", ".#.", "###"],
+    "2": ["###", "..#", "###", "#..", "###"],
+    "3": ["###", "..#", ".##", "..#", "###"],
+    "4": ["#.#", "#.#", "###", "..#", "..#"],
+    "5": ["###", "#..", "###", "..#", "###"],
+    "6": ["###", "#..", "###", "#.#", "###"],
+    "7": ["###", "..#", ".#.", ".#.", ".#."],
+    "8": ["###", "#.#", "###", "#.#", "###"],
+    "9": ["###", "#.#", "###", "..#", "###"],
+}
+
+# The icon's letters: strokes two pixels wide, to stay readable at 32x32.
+ICON_FONT = {
+    "H": ["##...##", "##...##", "##...##", "##...##", "#######",
+          "#######", "##...##", "##...##", "##...##", "##...##"],
+    "X": ["##...##", "##...##", ".##.##.", ".##.##.", "..###..",
+          "..###..", ".##.##.", ".##.##.", "##...##", "##...##"],
+}
+
+
+class Canvas:
+    """A grid of palette colour names with the few shapes the pictures need."""
+
+    def __init__(self, width, height, ground):
+        self.width = width
+        self.height = height
+        self.pixels = [[ground] * width for _ in range(height)]
+
+    def put(self, x, y, colour):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.pixels[y][x] = colour
+
+    def rectangle(self, left, top, width, height, colour):
+        for y in range(top, top + height):
+            for x in range(left, left + width):
+                self.put(x, y, colour)
+
+    def shape(self, contains, colour):
+        """Fills every pixel whose centre lies inside the shape."""
+        for y in range(self.height):
+            for x in range(self.width):
+                if contains(x + 0.5, y + 0.5):
+                    self.put(x, y, colour)
+
+    def glyphs(self, text, font, left, top, scale, colour, spacing=1):
+        """Draws text in a bitmap font."""
+        x = left
+        for char in text:
+            rows = font[char]
+            for row, line in enumerate(rows):
+                for column, bit in enumerate(line):
+                    if bit == "#":
+                        self.rectangle(x + column * scale, top + row * scale,
+                                       scale, scale, colour)
+            x += (len(rows[0]) + spacing) * scale
+
+    def outline(self, inside, colour):
+        """Colours the pixels just outside a region (4-neighbourhood)."""
+        edge = []
+        for y in range(self.height):
+            for x in range(self.width):
+                if inside[y][x]:
+                    continue
+                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                    nx, ny = x + dx, y + dy
+                    if 0 <= nx < self.width and 0 <= ny < self.height \
+                            and inside[ny][nx]:
+                        edge.append((x, y))
+                        break
+        for x, y in edge:
+            self.put(x, y, colour)
+
+    def scaled(self, factor):
+        big = Canvas(self.width * factor, self.height * factor, "black")
+        big.pixels = [[colour for colour in row for _ in range(factor)]
+                      for row in self.pixels for _ in range(factor)]
+        return big
+
+
+def text_width(text, font, scale, spacing=1):
+    glyph_width = len(font[text[0]][0])
+    return (len(text) * (glyph_width + spacing) - spacing) * scale
+
+
+def hexagon(cx, cy, radius, pointy_top):
+    """Membership test of a regular hexagon with the given circumradius."""
+    half_flat = radius * math.sqrt(3) / 2
+
+    def contains(x, y):
+        dx, dy = abs(x - cx), abs(y - cy)
+        if pointy_top:
+            dx, dy = dy, dx
+        # Flat top: |dy| within the flat sides, and the slanted sides.
+        return dy <= half_flat and dx * half_flat + dy * radius / 2 \
+            <= radius * half_flat
+
+    return contains
+
+
+def disc(cx, cy, radius):
+    # A little extra radius rounds off the lone pixels at the four poles.
+    limit = (radius + 0.3) ** 2
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= limit
+
+
+def region(canvas, contains):
+    return [[contains(x + 0.5, y + 0.5) for x in range(canvas.width)]
+            for y in range(canvas.height)]
+
+
+def draw_text_with_shadow(canvas, text, font, left, top, scale, colour,
+                          shadow):
+    canvas.glyphs(text, font, left + max(1, scale // 2),
+                  top + max(1, scale // 2), scale, shadow)
+    canvas.glyphs(text, font, left, top, scale, colour)
+
+
+def draw_ball(canvas, cx, cy, radius, body, shade, number):
+    """A lotto ball: shaded body, black rim, white label disc with a number."""
+    canvas.outline(region(canvas, disc(cx, cy, radius)), "black")
+    canvas.shape(disc(cx, cy, radius), shade)
+    # The lit part is the body seen from the upper left.
+    offset = radius * 0.22
+    lit = disc(cx - offset, cy - offset, radius * 0.92)
+    canvas.shape(lambda x, y: disc(cx, cy, radius)(x, y) and lit(x, y), body)
+    label_radius = radius * 0.62
+    canvas.shape(disc(cx, cy, label_radius), "white")
+    digits = str(number)
+    width = text_width(digits, FONT_3X5, 1)
+    canvas.glyphs(digits, FONT_3X5, int(round(cx - width / 2)),
+                  int(round(cy - 2.5)), 1, "black")
+    # A glint on the rim, upper left.
+    gx = int(cx - radius * 0.62)
+    gy = int(cy - radius * 0.62)
+    canvas.put(gx, gy, "white")
+    canvas.put(gx + 1, gy, "white")
+    canvas.put(gx, gy + 1, "white")
+
+
+def draw_tally(canvas, left, top, height, stroke, cross):
+    """Four upright strokes struck through by a fifth: a count of five."""
+    for index in range(4):
+        canvas.rectangle(left + index * 5, top, 2, height, stroke)
+    span = 21
+    for step in range(span):
+        y = top + height - 3 - (step * (height - 4)) // (span - 1)
+        canvas.rectangle(left - 2 + step, y, 1, 3, cross)
+
+
+def make_emblem():
+    width, height = 163, 179
+    canvas = Canvas(width, height, "navy")
+    centre = width / 2
+
+    # Title.
+    title_scale = 3
+    title = "TALLYHEX"
+    title_left = int(round(centre - text_width(title, FONT_5X7, title_scale)
+                           / 2))
+    draw_text_with_shadow(canvas, title, FONT_5X7, title_left, 6, title_scale,
+                          "yellow", "dark_red")
+    subtitle = "ANALYZER"
+    subtitle_left = int(round(centre - text_width(subtitle, FONT_5X7, 1, 2)
+                              / 2))
+    canvas.glyphs(subtitle, FONT_5X7, subtitle_left, 33, 1, "cyan", 2)
+
+    # The hexagon: a yellow rim round a teal face.
+    hex_cx, hex_cy = centre, 94.5
+    canvas.shape(hexagon(hex_cx + 3, hex_cy + 3, 54, False), "black")
+    canvas.shape(hexagon(hex_cx, hex_cy, 54, False), "yellow")
+    canvas.shape(hexagon(hex_cx, hex_cy, 50, False), "olive")
+    canvas.shape(hexagon(hex_cx, hex_cy, 47, False), "teal")
+
+    game = "6/54"
+    game_scale = 3
+    game_left = int(round(hex_cx - text_width(game, FONT_5X7, game_scale)
+                          / 2))
+    draw_text_with_shadow(canvas, game, FONT_5X7, game_left, 71, game_scale,
+                          "white", "black")
+    for tally_left in (int(hex_cx) - 22, int(hex_cx) + 6):
+        draw_tally(canvas, tally_left, 99, 13, "light_grey", "yellow")
+
+    # The bonus ball sits on the hexagon's lower right rim.
+    draw_ball(canvas, 131.5, 121.5, 14, "red", "dark_red", 9)
+
+    # The six numbers of a draw.
+    balls = [("red", "dark_red", 3), ("yellow", "olive", 11),
+             ("green", "dark_green", 19), ("cyan", "teal", 27),
+             ("magenta", "purple", 40), ("light_grey", "dark_grey", 54)]
+    ball_radius = 10
+    gap = 3
+    row_width = len(balls) * 2 * ball_radius + (len(balls) - 1) * gap
+    left = centre - row_width / 2
+    for index, (body, shade, number) in enumerate(balls):
+        cx = left + ball_radius + index * (2 * ball_radius + gap)
+        draw_ball(canvas, cx, 163.5, ball_radius, body, shade, number)
+    return canvas
+
+
+def make_icon():
+    canvas = Canvas(32, 32, "navy")
+    canvas.shape(hexagon(16, 16, 16, True), "yellow")
+    canvas.shape(hexagon(16, 16, 14, True), "red")
+    canvas.shape(hexagon(16, 16, 13, True), "dark_red")
+    draw_text_with_shadow(canvas, "HX", ICON_FONT, 9, 11, 1, "white",
+                          "black")
+    return canvas
+
+
+def xpm_text(canvas, name):
+    used = sorted({c for row in canvas.pixels for c in row},
+                  key=list(PALETTE).index)
+    chars = {colour: XPM_CHARS[list(PALETTE).index(colour)]
+             for colour in used}
+    lines = ["/* XPM */", f"static const char *{name}[] = {{",
+             f'"{canvas.width} {canvas.height} {len(used)} 1",']
+    for colour in used:
+        r, g, b = PALETTE[colour]
+        lines.append(f'"{chars[colour]} c #{r:02X}{g:02X}{b:02X}",')
+    rows = ['"' + "".join(chars[c] for c in row) + '"'
+            for row in canvas.pixels]
+    lines.extend(row + "," for row in rows[:-1])
+    lines.append(rows[-1])
+    lines.append("};")
+    return "\n".join(lines) + "\n"
+
+
+def png_bytes(canvas):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + \
+            struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    raw = b"".join(b"\x00" + bytes(v for c in row for v in PALETTE[c])
+                   for row in canvas.pixels)
+    header = struct.pack(">IIBBBBB", canvas.width, canvas.height, 8, 2, 0, 0,
+                         0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    target = sys.argv[1] if len(sys.argv) > 1 else \
+        os.path.join(here, "..", "resources")
+    os.makedirs(target, exist_ok=True)
+    icon = make_icon()
+    outputs = {
+        "bitmap_1.xpm": xpm_text(make_emblem(), "bitmap_1").encode(),
+        "hx.xpm": xpm_text(icon, "hx").encode(),
+        "tallyhex.png": png_bytes(icon.scaled(8)),
+    }
+    for name, data in outputs.items():
+        with open(os.path.join(target, name), "wb") as out:
+            out.write(data)
+
+
+if __name__ == "__main__":
+    main()
