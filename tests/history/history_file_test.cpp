@@ -200,7 +200,7 @@ TEST(HistoryFileReadTest, FileProblemsAreTold) {
     }
 }
 
-class WriteFileAtomicallyTest : public ::testing::Test {
+class FileOnDiskTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::path(::testing::TempDir()) / "history_write_XXXXXX").string();
@@ -220,7 +220,7 @@ protected:
     fs::path directory;
 };
 
-TEST_F(WriteFileAtomicallyTest, WritesNewOrReplacedFilesWithNothingLeftBeside) {
+TEST_F(FileOnDiskTest, WritesNewOrReplacedFilesWithNothingLeftBeside) {
     const fs::path target = directory / "history.csv";
     const struct {
         const char* what;
@@ -246,7 +246,7 @@ TEST_F(WriteFileAtomicallyTest, WritesNewOrReplacedFilesWithNothingLeftBeside) {
     }
 }
 
-TEST_F(WriteFileAtomicallyTest, AMissingDirectoryFails) {
+TEST_F(FileOnDiskTest, AMissingDirectoryFails) {
     const fs::path missing = directory / "missing";
     std::string error;
     EXPECT_FALSE(WriteFileAtomically(missing / "history.csv", "text", error));
@@ -254,7 +254,7 @@ TEST_F(WriteFileAtomicallyTest, AMissingDirectoryFails) {
     EXPECT_TRUE(Entries().empty());
 }
 
-TEST_F(WriteFileAtomicallyTest, ADirectoryAsTargetFailsAndStaysAsItWas) {
+TEST_F(FileOnDiskTest, ADirectoryAsTargetFailsAndStaysAsItWas) {
     const fs::path target = directory / "history.csv";
     fs::create_directory(target);
     std::ofstream(target / "inside") << "kept\n";
@@ -265,7 +265,17 @@ TEST_F(WriteFileAtomicallyTest, ADirectoryAsTargetFailsAndStaysAsItWas) {
     EXPECT_EQ(ReadAll(target / "inside"), "kept\n");
 }
 
-TEST_F(WriteFileAtomicallyTest, AReadOnlyDirectoryFailsAndLeavesTheTargetUntouched) {
+TEST_F(FileOnDiskTest, AnUnreadableFileIsInvalid) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads unreadable files";
+    const fs::path path = directory / "history.csv";
+    std::ofstream(path) << ValidLines(1);
+    fs::permissions(path, fs::perms::none);
+    const HistoryReadResult result = ReadHistoryFile(path);
+    EXPECT_EQ(result.status, Status::Invalid);
+    EXPECT_EQ(result.error, path.string() + ": cannot open: Permission denied");
+}
+
+TEST_F(FileOnDiskTest, AReadOnlyDirectoryFailsAndLeavesTheTargetUntouched) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
     const fs::path target = directory / "history.csv";
     std::ofstream(target) << "old\n";
