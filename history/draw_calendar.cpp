@@ -1,0 +1,98 @@
+#include "history/draw_calendar.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "history/draw_history.h"
+
+namespace Calendar {
+
+const char* const WeekdayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const MonthNames[13] = {"",     "January", "February",  "March",   "April",    "May",     "June",
+                                    "July", "August",  "September", "October", "November", "December"};
+
+namespace {
+
+const std::int16_t DaysInMonth[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+constexpr std::int16_t DaysInEightYears = 2922;
+constexpr std::int16_t DaysInFourYears = 1461;
+constexpr int ChartDateWidth = 29;
+
+// The draw walk counts every fourth year as a leap year: right for 1901..2099, all the draws served.
+std::int16_t DrawWalkMonthLength(int year, int month) {
+    if (month == 2) return year % 4 == 0 ? 29 : 28;
+    return DaysInMonth[month];
+}
+
+int GregorianMonthLength(int year, int month) {
+    if (month == 2) return (year % 4 == 0 && year % 100 != 0) || year == 2000 ? 29 : 28;
+    return DaysInMonth[month];
+}
+
+}  // namespace
+
+DrawDay DrawDate(int drawIndex) {
+    const int index = std::clamp(drawIndex, 0, MaxDrawCount - 1);
+    // Day 1 is June 1, 1987; the largest index served makes day 32766, the limit of the 16-bit counter.
+    auto day = static_cast<std::int16_t>(index / 2 * 7 + 3);
+    const bool saturday = index % 2 == 1;
+    if (saturday) day = static_cast<std::int16_t>(day + 3);
+    int month = 6;
+    int year = 1987;
+    while (day > DaysInEightYears) {
+        day = static_cast<std::int16_t>(day - DaysInEightYears);
+        year += 8;
+    }
+    while (day > DaysInFourYears) {
+        day = static_cast<std::int16_t>(day - DaysInFourYears);
+        year += 4;
+    }
+    while (day > DrawWalkMonthLength(year, month)) {
+        day = static_cast<std::int16_t>(day - DrawWalkMonthLength(year, month));
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+    }
+    return {saturday ? WeekdayNames[6] : WeekdayNames[3], day, month, year};
+}
+
+std::string DayText(int day) { return (day < 10 ? " " : "") + std::to_string(day); }
+
+std::string DateText(int drawIndex) {
+    const DrawDay date = DrawDate(drawIndex);
+    return std::string(date.weekday) + " " + MonthNames[date.month] + " " + DayText(date.day) + ", " +
+           std::to_string(date.year);
+}
+
+std::string ChartEndText(int drawIndex) {
+    std::string text = DateText(drawIndex);
+    text.resize(std::max<std::size_t>(text.size(), ChartDateWidth), ' ');
+    const int drawsSoFar = std::clamp(drawIndex, 0, MaxDrawCount - 1) + 1;
+    return text + " (" + std::to_string(drawsSoFar) + (drawsSoFar == 1 ? " Draw)" : " Draws)");
+}
+
+MonthShape MonthLayout(int year, int month) {
+    int shiftedYear = year;
+    int shiftedMonth = month;
+    // January and February count as months 13 and 14 of the year before.
+    if (shiftedMonth < 3) {
+        shiftedYear -= 1;
+        shiftedMonth += 12;
+    }
+    const int monthOffset = static_cast<int>((shiftedMonth - 2) * 2.59);
+    const int centuriesAfter2000 = shiftedYear > 2000 ? static_cast<int>((shiftedYear - 2000) * 0.01) : 0;
+    const int weekdayCount = static_cast<int>(shiftedYear * 1.25) + monthOffset - centuriesAfter2000;
+    return {weekdayCount % 7 + 1, GregorianMonthLength(year, month)};
+}
+
+std::string IsoDate(int drawIndex) {
+    const DrawDay date = DrawDate(drawIndex);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+}
+
+}  // namespace Calendar

@@ -1,0 +1,291 @@
+#include "history/history_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history/builtin_history.h"
+#include "history/draw_calendar.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Header = "date,n1,n2,n3,n4,n5,n6,bonus\n";
+
+// The line of draw index i with the given numbers text (default: a valid draw).
+std::string DrawLine(int index, const std::string& numbers = "1,2,3,4,5,6,7") {
+    return Calendar::IsoDate(index) + "," + numbers + "\n";
+}
+
+// The header and the valid lines of draws 0..count-1: the next line written is line count + 2.
+std::string ValidLines(int count) {
+    std::string text = Header;
+    for (int index = 0; index < count; ++index) text += DrawLine(index);
+    return text;
+}
+
+using Status = HistoryReadResult::Status;
+
+TEST(HistoryFileParseTest, EveryFaultGetsItsOneLineMessage) {
+    const std::string tenMegabytes(10'000'000, '7');
+    const struct {
+        const char* what;
+        std::string content;
+        std::string error;
+    } cases[] = {
+        {"empty file", "", "history.csv:1: empty file, expected the header \"date,n1,n2,n3,n4,n5,n6,bonus\""},
+        {"only a byte-order mark", "\xEF\xBB\xBF",
+         "history.csv:1: empty file, expected the header \"date,n1,n2,n3,n4,n5,n6,bonus\""},
+        {"header only", Header, "history.csv:2: no draws after the header"},
+        {"header only, no newline", "date,n1,n2,n3,n4,n5,n6,bonus", "history.csv:2: no draws after the header"},
+        {"wrong header", "date,n1,n2,n3,n4,n5,n6\n" + DrawLine(0),
+         "history.csv:1: the header should be \"date,n1,n2,n3,n4,n5,n6,bonus\""},
+        {"header in other case", "Date,N1,N2,N3,N4,N5,N6,Bonus\n" + DrawLine(0),
+         "history.csv:1: the header should be \"date,n1,n2,n3,n4,n5,n6,bonus\""},
+        {"draws without a header", DrawLine(0) + DrawLine(1),
+         "history.csv:1: the header should be \"date,n1,n2,n3,n4,n5,n6,bonus\""},
+        {"too few fields", ValidLines(1) + DrawLine(1, "1,2,3,4,5,6"), "history.csv:3: too few fields (7, expected 8)"},
+        {"too many fields", ValidLines(2) + DrawLine(2, "1,2,3,4,5,6,7,8"),
+         "history.csv:4: too many fields (9, expected 8)"},
+        {"empty line", ValidLines(1) + "\n" + DrawLine(1), "history.csv:3: empty line"},
+        {"blank line at the end", ValidLines(3) + " \t\r\n", "history.csv:5: empty line"},
+        {"empty field", ValidLines(0) + DrawLine(0, "1,,3,4,5,6,7"), "history.csv:2: n2 is empty"},
+        {"empty bonus", ValidLines(0) + DrawLine(0, "1,2,3,4,5,6, "), "history.csv:2: bonus is empty"},
+        {"not a number", ValidLines(0) + DrawLine(0, "1,2,3x,4,5,6,7"), "history.csv:2: \"3x\" is not a number"},
+        {"blank inside a number", ValidLines(0) + DrawLine(0, "1,2,3,4 5,6,7,8"),
+         "history.csv:2: \"4 5\" is not a number"},
+        {"plus sign", ValidLines(0) + DrawLine(0, "+1,2,3,4,5,6,7"), "history.csv:2: \"+1\" is not a number"},
+        {"55", ValidLines(10) + DrawLine(10, "1,2,3,4,5,6,55"), "history.csv:12: 55 is not a number from 1 to 54"},
+        {"-1", ValidLines(0) + DrawLine(0, "-1,2,3,4,5,6,7"), "history.csv:2: -1 is not a number from 1 to 54"},
+        {"leading zeros", ValidLines(0) + DrawLine(0, "1,2,3,4,5,6,0099"),
+         "history.csv:2: 0099 is not a number from 1 to 54"},
+        {"huge number", ValidLines(0) + DrawLine(0, "1,2,3,4,5,6,99999999999999999999999"),
+         "history.csv:2: 99999999999999999999... is not a number from 1 to 54"},
+        {"0 beside other numbers", ValidLines(0) + DrawLine(0, "0,2,3,4,5,6,7"),
+         "history.csv:2: 0 beside other numbers (a missing draw has seven 0)"},
+        {"missing bonus only", ValidLines(0) + DrawLine(0, "1,2,3,4,5,6,0"),
+         "history.csv:2: 0 beside other numbers (a missing draw has seven 0)"},
+        {"regular number twice", ValidLines(0) + DrawLine(0, "1,2,3,4,5,2,7"), "history.csv:2: 2 appears twice"},
+        {"bonus among the regular numbers", ValidLines(0) + DrawLine(0, "1,2,3,4,5,6,3"),
+         "history.csv:2: 3 appears twice"},
+        {"wrong date", ValidLines(6) + "1987-06-20,1,2,3,4,5,6,7\n",
+         "history.csv:8: date 1987-06-20 should be 1987-06-24"},
+        {"a draw left out", ValidLines(5) + DrawLine(6), "history.csv:7: date 1987-06-24 should be 1987-06-20"},
+        {"date in another form", ValidLines(0) + "June 3 1987,1,2,3,4,5,6,7\n",
+         "history.csv:2: date June 3 1987 should be 1987-06-03"},
+        {"NUL byte", ValidLines(0) + std::string("1987-06-03,1,2,3,\0,5,6,7\n", 25),
+         "history.csv:2: byte 0x00 in column 18 is not plain text"},
+        {"carriage return inside a line", ValidLines(0) + "1987-06-03,1\r,2,3,4,5,6,7\n",
+         "history.csv:2: byte 0x0D in column 13 is not plain text"},
+        {"non-ASCII text", ValidLines(1) + "1987-06-06,1,2,3,4,5,6,7 \xC3\xA9\n",
+         "history.csv:3: byte 0xC3 in column 26 is not plain text"},
+        {"byte-order mark not at the start", ValidLines(1) + "\xEF\xBB\xBF" + DrawLine(1),
+         "history.csv:3: byte 0xEF in column 1 is not plain text"},
+        {"10 MB number", ValidLines(0) + "1987-06-03,1,2,3,4,5,6," + tenMegabytes + "\n",
+         "history.csv:2: 77777777777777777777... is not a number from 1 to 54"},
+        {"10 MB of commas", ValidLines(0) + "1987-06-03" + std::string(10'000'000, ',') + "\n",
+         "history.csv:2: too many fields (10000001, expected 8)"},
+        {"more than 9362 draws", ValidLines(MaxDrawCount) + "2077-02-17,1,2,3,4,5,6,7\n",
+         "history.csv:9364: more than 9362 draws"},
+    };
+    for (const auto& [what, content, error] : cases) {
+        SCOPED_TRACE(what);
+        const HistoryReadResult result = ParseHistory(content, "history.csv");
+        EXPECT_EQ(result.status, Status::Invalid);
+        EXPECT_EQ(result.error, error);
+        EXPECT_TRUE(result.draws.empty());
+    }
+}
+
+TEST(HistoryFileParseTest, AcceptsLineEndsBlanksByteOrderMarkAndMissingDraws) {
+    const std::string content =
+        "\xEF\xBB\xBF"
+        " date , n1,n2,n3,n4,n5,n6,\tbonus\r\n"
+        "1987-06-03,7,23,24,27,28,30,46\r\n"
+        "  1987-06-06 ,\t0, 0,0,0,0,0,0\n"
+        "1987-06-10,43,44,15,52,51,12,28";
+    const HistoryReadResult result = ParseHistory(content, "history.csv");
+    ASSERT_EQ(result.status, Status::Loaded) << result.error;
+    EXPECT_TRUE(result.error.empty());
+    const std::vector<DrawRecord> expected = {
+        {{7, 23, 24, 27, 28, 30, 46}}, {}, {{43, 44, 15, 52, 51, 12, 28}}};  // order kept as written
+    EXPECT_EQ(result.draws, expected);
+}
+
+TEST(HistoryFileParseTest, TheLargestHistoryIsAccepted) {
+    const HistoryReadResult result = ParseHistory(ValidLines(MaxDrawCount), "history.csv");
+    ASSERT_EQ(result.status, Status::Loaded) << result.error;
+    EXPECT_EQ(result.draws.size(), static_cast<std::size_t>(MaxDrawCount));
+}
+
+TEST(HistoryFileFormatTest, BuiltInHistoryRoundTrips) {
+    InstallBuiltInHistory();
+    BuildTwoYearWindow();
+    const std::string text = FormatHistory();
+    EXPECT_TRUE(text.starts_with(Header + "1987-06-03,7,23,24,27,28,30,46\n1987-06-06,")) << text.substr(0, 80);
+    EXPECT_NE(text.find("\n1991-01-23,0,0,0,0,0,0,0\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("\n1997-02-19,15,28,38,39,40,48,29\n"));
+
+    const HistoryReadResult result = ParseHistory(text, "history.csv");
+    ASSERT_EQ(result.status, Status::Loaded) << result.error;
+    EXPECT_EQ(result.draws, std::vector<DrawRecord>(std::begin(BuiltInArchive), std::end(BuiltInArchive)));
+}
+
+TEST(HistoryFileFormatTest, ASavedDrawRoundTripsThroughTheStore) {
+    InstallBuiltInHistory();
+    BuildTwoYearWindow();
+    const DrawRecord next{{54, 1, 20, 33, 2, 41, 9}};
+    ASSERT_TRUE(SaveDraw(209, next));
+    const HistoryReadResult result = ParseHistory(FormatHistory(), "history.csv");
+    ASSERT_EQ(result.status, Status::Loaded) << result.error;
+    ASSERT_EQ(result.draws.size(), 1016u);
+    EXPECT_EQ(result.draws.back(), next);
+
+    InstallHistory(result.draws);
+    BuildTwoYearWindow();
+    EXPECT_EQ(DrawCount, 1016);
+    EXPECT_EQ(TwoYearWindow[208], next);
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::string DataDirectory = std::string(TEST_DATA_DIR) + "/history";
+
+TEST(HistoryFileReadTest, ReadsAValidFileAsWritten) {
+    const std::string path = DataDirectory + "/crafted_history.csv";
+    const std::string before = ReadAll(path);
+    const HistoryReadResult result = ReadHistoryFile(path);
+    ASSERT_EQ(result.status, Status::Loaded) << result.error;
+    ASSERT_EQ(result.draws.size(), 5u);
+    EXPECT_EQ(result.draws[0], (DrawRecord{{7, 23, 24, 27, 28, 30, 46}}));
+    EXPECT_TRUE(result.draws[3].IsMissing());
+    EXPECT_EQ(result.draws[4], (DrawRecord{{11, 38, 51, 48, 35, 19, 7}}));
+    EXPECT_EQ(ReadAll(path), before);
+}
+
+TEST(HistoryFileReadTest, FileProblemsAreTold) {
+    const struct {
+        std::string path;
+        Status status;
+        std::string error;
+    } cases[] = {
+        {DataDirectory + "/no_such_file.csv", Status::Missing, DataDirectory + "/no_such_file.csv: does not exist"},
+        {DataDirectory + "/no_such_directory/history.csv", Status::Missing,
+         DataDirectory + "/no_such_directory/history.csv: does not exist"},
+        {DataDirectory, Status::Invalid, DataDirectory + ": is a directory"},
+        {"/dev/null", Status::Invalid, "/dev/null: is not a regular file"},
+        {DataDirectory + "/crafted_history.csv/history.csv", Status::Invalid,
+         DataDirectory + "/crafted_history.csv/history.csv: cannot open: Not a directory"},
+        {DataDirectory + "/number_out_of_range.csv", Status::Invalid,
+         DataDirectory + "/number_out_of_range.csv:12: 55 is not a number from 1 to 54"},
+    };
+    for (const auto& [path, status, error] : cases) {
+        SCOPED_TRACE(path);
+        const HistoryReadResult result = ReadHistoryFile(path);
+        EXPECT_EQ(result.status, status);
+        EXPECT_EQ(result.error, error);
+        EXPECT_TRUE(result.draws.empty());
+    }
+}
+
+class FileOnDiskTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::path(::testing::TempDir()) / "history_write_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        directory = pattern;
+    }
+    void TearDown() override {
+        fs::permissions(directory, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(directory);
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    fs::path directory;
+};
+
+TEST_F(FileOnDiskTest, WritesNewOrReplacedFilesWithNothingLeftBeside) {
+    const fs::path target = directory / "history.csv";
+    const struct {
+        const char* what;
+        std::optional<fs::perms> oldMode;  // none: no old file
+        fs::perms newMode;
+    } cases[] = {
+        {"new file", std::nullopt, static_cast<fs::perms>(0644)},
+        {"private file", static_cast<fs::perms>(0600), static_cast<fs::perms>(0600)},
+        {"group-readable file", static_cast<fs::perms>(0640), static_cast<fs::perms>(0640)},
+    };
+    for (const auto& [what, oldMode, newMode] : cases) {
+        SCOPED_TRACE(what);
+        fs::remove(target);
+        if (oldMode) {
+            std::ofstream(target) << "old text, much longer than the new one\n";
+            fs::permissions(target, *oldMode);
+        }
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomically(target, "new text\n", error)) << error;
+        EXPECT_EQ(ReadAll(target), "new text\n");
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, newMode);
+        EXPECT_EQ(Entries(), std::vector<std::string>{"history.csv"});
+    }
+}
+
+TEST_F(FileOnDiskTest, AMissingDirectoryFails) {
+    const fs::path missing = directory / "missing";
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(missing / "history.csv", "text", error));
+    EXPECT_EQ(error, "cannot create a temporary file in " + missing.string() + ": No such file or directory");
+    EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(FileOnDiskTest, ADirectoryAsTargetFailsAndStaysAsItWas) {
+    const fs::path target = directory / "history.csv";
+    fs::create_directory(target);
+    std::ofstream(target / "inside") << "kept\n";
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(target, "text", error));
+    EXPECT_EQ(error, "cannot replace " + target.string() + ": Is a directory");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"history.csv"});  // the temporary file is gone
+    EXPECT_EQ(ReadAll(target / "inside"), "kept\n");
+}
+
+TEST_F(FileOnDiskTest, AnUnreadableFileIsInvalid) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads unreadable files";
+    const fs::path path = directory / "history.csv";
+    std::ofstream(path) << ValidLines(1);
+    fs::permissions(path, fs::perms::none);
+    const HistoryReadResult result = ReadHistoryFile(path);
+    EXPECT_EQ(result.status, Status::Invalid);
+    EXPECT_EQ(result.error, path.string() + ": cannot open: Permission denied");
+}
+
+TEST_F(FileOnDiskTest, AReadOnlyDirectoryFailsAndLeavesTheTargetUntouched) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+    const fs::path target = directory / "history.csv";
+    std::ofstream(target) << "old\n";
+    fs::permissions(directory, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(target, "new\n", error));
+    EXPECT_EQ(error, "cannot create a temporary file in " + directory.string() + ": Permission denied");
+    EXPECT_EQ(ReadAll(target), "old\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"history.csv"});
+}
+
+}  // namespace
