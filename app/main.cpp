@@ -1,0 +1,213 @@
+// Tallyhex Analyzer: statistics, charts and a random-set generator for the draw history of a
+// 6-of-54 lotto game with a bonus number.
+
+#include "app/analyzer_app.h"
+#include "app/headless_run.h"
+#include "framework/globals.h"
+#include "history/draw_history.h"
+#include "history/history_file.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr const char* Usage = R"(Usage: tallyhex [OPTION]...
+Analyses the draw history of a 6-of-54 lotto game with a bonus number.
+
+  --history FILE         use the draw history in FILE (CSV) instead of the built-in one;
+                         when FILE does not exist yet, start from the built-in history
+  --export-history FILE  write the history in use to FILE (CSV) and exit
+  --seed N               seed the random generator with N (and each later seeding with the
+                         next number) instead of the time of day
+  --play EVENTS          apply the events of the file EVENTS, one a line:
+                           button ID      click the push button ID of the front window
+                           menu ID        choose the item ID of the front window's menu
+                           lbutton X Y    press the left mouse button at (X, Y)
+                           rbutton X Y    press the right mouse button at (X, Y)
+                           dialog close   close the open dialog
+                         blank lines and lines starting with # are skipped
+  --screenshot OUT.png   write the front window's client area (640 by 440) as a PNG
+  --state OUT.json       write the shared state and the open windows as JSON
+  --help                 show this help and exit
+  --version              show the version and exit
+
+With --play, --screenshot or --state the program runs without a display: it starts as usual,
+applies the events, lets every pending paint happen, writes the outputs and exits.
+
+History file: a first line "date,n1,n2,n3,n4,n5,n6,bonus", then one line per draw from the
+first draw (1987-06-03) on, without gaps: the draw's date as YYYY-MM-DD (Wednesdays and
+Saturdays), its six regular numbers and its bonus number, or seven 0 for a draw whose numbers
+are missing.
+
+Exit status: 0 on success, 2 for a bad command line, history file or event file.
+)";
+
+struct CommandLine {
+    std::optional<std::string> history;
+    std::optional<std::string> exportHistory;
+    std::optional<std::uint32_t> seed;
+    std::optional<std::string> play;
+    std::optional<std::string> screenshot;
+    std::optional<std::string> state;
+    bool help = false;
+    bool version = false;
+};
+
+std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error)
+{
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help") {
+            line.help = true;
+            continue;
+        }
+        if (option == "--version") {
+            line.version = true;
+            continue;
+        }
+        std::optional<std::string>* target = nullptr;
+        if (option == "--history")
+            target = &line.history;
+        else if (option == "--export-history")
+            target = &line.exportHistory;
+        else if (option == "--play")
+            target = &line.play;
+        else if (option == "--screenshot")
+            target = &line.screenshot;
+        else if (option == "--state")
+            target = &line.state;
+        else if (option != "--seed") {
+            error = "unknown option " + option;
+            return std::nullopt;
+        }
+        if (i + 1 >= argc) {
+            error = option + " needs a value";
+            return std::nullopt;
+        }
+        const std::string value = argv[++i];
+        if (target) {
+            *target = value;
+            continue;
+        }
+        std::uint32_t seed = 0;
+        const auto [end, fault] = std::from_chars(value.data(), value.data() + value.size(), seed);
+        if (fault != std::errc() || end != value.data() + value.size()) {
+            error = "--seed needs a number from 0 to 4294967295, not " + value;
+            return std::nullopt;
+        }
+        line.seed = seed;
+    }
+    return line;
+}
+
+// Installs the history the program runs on; on a fault, error is "FILE:LINE: what is wrong".
+bool InstallStartHistory(const CommandLine& line, std::string& error)
+{
+    if (!line.history) {
+        InstallBuiltInHistory();
+        return true;
+    }
+    HistoryReadResult read = ReadHistoryFile(*line.history);
+    switch (read.status) {
+    case HistoryReadResult::Status::Loaded:
+        InstallHistory(read.draws);
+        return true;
+    case HistoryReadResult::Status::Missing:
+        InstallBuiltInHistory();
+        return true;
+    case HistoryReadResult::Status::Invalid:
+        break;
+    }
+    error = read.error;
+    return false;
+}
+
+bool WriteOutputs(Application& application, const CommandLine& line)
+{
+    bool written = true;
+    std::string error;
+    if (line.screenshot && !application.SaveScreenshot(*line.screenshot, error)) {
+        std::cerr << "tallyhex: " << error << "\n";
+        written = false;
+    }
+    if (line.state) {
+        std::ofstream file(*line.state, std::ios::binary | std::ios::trunc);
+        file << StateJson(application);
+        if (!file.flush()) {
+            std::cerr << "tallyhex: cannot write " << *line.state << "\n";
+            written = false;
+        }
+    }
+    return written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    const std::optional<CommandLine> line = ParseCommandLine(argc, argv, error);
+    if (!line) {
+        std::cerr << "tallyhex: " << error << "\nTry 'tallyhex --help'.\n";
+        return 2;
+    }
+    if (line->help) {
+        std::cout << Usage;
+        return 0;
+    }
+    if (line->version) {
+        std::cout << "Tallyhex Analyzer " << TALLYHEX_VERSION << "\n";
+        return 0;
+    }
+
+    const bool historyInstalled = InstallStartHistory(*line, error);
+    if (historyInstalled && line->exportHistory) {
+        std::string writeError;
+        if (!WriteFileAtomically(*line->exportHistory, FormatHistory(), writeError)) {
+            std::cerr << "tallyhex: " << writeError << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (line->seed)
+        FixedRandomSeed = line->seed;
+
+    std::optional<std::vector<PlayEvent>> events;
+    if (line->play) {
+        events = ReadEvents(*line->play, error);
+        if (!events) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+    }
+
+    const bool headless = line->play || line->screenshot || line->state;
+    TAnalyzerApp application(argc, argv, {.headless = headless});
+    if (!historyInstalled) {
+        std::cerr << error << "\n";
+        if (!headless)
+            application.ShowMessage("Tallyhex Analyzer", error);
+        return 2;
+    }
+    if (!application.Start())
+        return 0;  // another copy runs
+    if (!headless)
+        return application.Run();
+
+    if (events)
+        for (const PlayEvent& event : *events) {
+            if (!application.MainWindow())
+                break;  // the program has ended
+            if (!ApplyEvent(application, event, error)) {
+                std::cerr << *line->play << ":" << event.line << ": " << error << "\n";
+                return 2;
+            }
+        }
+    return WriteOutputs(application, *line) ? 0 : 1;
+}

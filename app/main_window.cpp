@@ -1,0 +1,74 @@
+#include "app/main_window.h"
+
+#include "framework/globals.h"
+#include "framework/ids.h"
+#include "framework/random_set.h"
+#include "history/draw_history.h"
+#include "views/frequency_analyzer.h"
+
+#include <memory>
+
+const ResponseTable TMainWindow::MainTable{
+    {
+        OnButtons<TMainWindow>(id_FrequencyAnalyses, id_RandomGenerator, &TMainWindow::OpenView),
+        OnButton<TMainWindow>(id_ExitProgram, &TMainWindow::ExitProgram),
+    },
+    &TAnalyzerWindow::SharedTable};
+
+TMainWindow::TMainWindow(Window* parent, std::string) : TAnalyzerWindow(parent, "Tallyhex Analyzer")
+{
+    AddButton(id_FrequencyAnalyses, "Frequency Analyses", 10, 260, 229, 35);
+    AddButton(id_RegressionAnalyses, "Regression Analyses", 30, 295, 229, 35);
+    AddButton(id_ConjunctionAnalyses, "Conjunction Analyses", 50, 330, 229, 35);
+    AddButton(id_OverdueChart, "'OVERDUE' Chart", 70, 365, 229, 35);
+    AddButton(id_FrequencyChart, "Frequency Chart", 90, 400, 229, 35);
+    AddButton(id_Patterns, "Patterns", 399, 260, 229, 35);
+    AddButton(id_SkippingTable, "Skipping Habit Table", 379, 295, 229, 35);
+    AddButton(id_Archives, "Archives and Trend Analyses", 359, 330, 229, 35);
+    AddButton(id_EnterData, "Enter New or Change Old Data", 339, 365, 229, 35);
+    AddButton(id_RandomGenerator, "Random Generator", 319, 400, 229, 35);
+    AddButton(id_ExitProgram, "Exit Program", 259, 260, 120, 70);
+    Attr.style = {.popup = true, .caption = true, .systemMenu = true, .minimiseBox = true};
+    SetMenu(LoadMenu("menum"));
+    Attr.x = 0;
+    Attr.y = 0;
+    Attr.width = 640;
+    Attr.height = 480;
+    ViewState = 0;
+    BuildTwoYearWindow();
+    GenerateRandomSet();
+    TestedNumber = 1;
+    BonusMode = 7;
+}
+
+void TMainWindow::Paint(DeviceContext& dc)
+{
+    {
+        BrushSelection brush(dc, {PanelNavy});
+        PenSelection pen(dc, {PenStyle::Solid, 1, PanelNavy});
+        dc.RoundRect(170, 30, 470, 227, 30, 30);
+    }
+    BlitBitmap(dc, 242, 37, LogoBitmap);
+}
+
+void TMainWindow::OpenView(const Message& message)
+{
+    if (ViewState != 0)
+        return;
+    std::unique_ptr<Window> view;
+    switch (message.id) {
+    case id_FrequencyAnalyses:
+        view = std::make_unique<TFrequencyWindow>(this, "Frequency Analyzer");
+        break;
+    default:
+        return;  // a view not built yet
+    }
+    DisableMainMenu();
+    GetApplication().MakeWindow(std::move(view));
+}
+
+void TMainWindow::ExitProgram()
+{
+    if (ViewState == 0)
+        CloseWindow();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "framework/analyzer_window.h"
+
+// The main window: the emblem on its navy panel, the V-shaped board of buttons that open the
+// views, and the About and Help menu.
+class TMainWindow : public TAnalyzerWindow {
+public:
+    // The caption argument is ignored: the main window is always "Tallyhex Analyzer".
+    TMainWindow(Window* parent, std::string caption);
+
+    void Paint(DeviceContext& dc) override;
+    const ResponseTable& Responses() const override { return MainTable; }
+
+private:
+    static const ResponseTable MainTable;
+
+    void OpenView(const Message& message);
+    void ExitProgram();
+};

@@ -1,0 +1,173 @@
+#include "framework/analyzer_window.h"
+
+#include "framework/globals.h"
+#include "framework/ids.h"
+#include "framework/random_set.h"
+#include "platform/resources.h"
+
+const ResponseTable TAnalyzerWindow::SharedTable{
+    OnButton<TAnalyzerWindow>(id_ExitView, &TAnalyzerWindow::ExitView),
+    OnButton<TAnalyzerWindow>(id_ExitSubView, &TAnalyzerWindow::ExitSubView),
+    OnButton<TAnalyzerWindow>(id_BonusIncluded, &TAnalyzerWindow::BonusIncluded),
+    OnButton<TAnalyzerWindow>(id_BonusExcluded, &TAnalyzerWindow::BonusExcluded),
+    OnButton<TAnalyzerWindow>(id_GenerateRandom, &TAnalyzerWindow::GenerateRandom),
+    OnButton<TAnalyzerWindow>(id_NumberDown, &TAnalyzerWindow::NumberDown),
+    OnButton<TAnalyzerWindow>(id_NumberUp, &TAnalyzerWindow::NumberUp),
+    OnCommands<TAnalyzerWindow>(cm_TestNumber1, cm_TestNumber54, &TAnalyzerWindow::SetTestedNumber),
+    OnCommands<TAnalyzerWindow>(cm_PastTwoYears, cm_SinceFirstDraw, &TAnalyzerWindow::SetTimePeriod),
+    OnMessage<TAnalyzerWindow>(MessageKind::Destroy, &TAnalyzerWindow::Destroyed),
+};
+
+TAnalyzerWindow::TAnalyzerWindow(Window* parent, std::string caption) : Window(parent, std::move(caption)) {}
+
+void TAnalyzerWindow::GetWindowClass(WindowClass& windowClass)
+{
+    windowClass.background = LightGrey;
+    windowClass.iconName = "HX";
+    LogoBitmap = LoadBitmap("bitmap_1");
+}
+
+void TAnalyzerWindow::DrawLine(DeviceContext& dc, int x1, int y1, int x2, int y2, PenStyle style, int width,
+                               Colour colour)
+{
+    PenSelection pen(dc, {style, width, colour});
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+}
+
+void TAnalyzerWindow::FillBox(DeviceContext& dc, int left, int top, int right, int bottom, int width, Colour colour)
+{
+    PenSelection pen(dc, {PenStyle::Solid, width, colour});
+    BrushSelection brush(dc, {LightGrey});
+    dc.Rectangle(left, top, right, bottom);
+}
+
+void TAnalyzerWindow::FrameBox(DeviceContext& dc, int left, int top, int right, int bottom, int width, Colour colour)
+{
+    PenSelection pen(dc, {PenStyle::Solid, width, colour});
+    dc.MoveTo(left, top);
+    dc.LineTo(right, top);
+    dc.LineTo(right, bottom);
+    dc.LineTo(left, bottom);
+    dc.LineTo(left, top);
+}
+
+void TAnalyzerWindow::BlitBitmap(DeviceContext& dc, int x, int y, const Bitmap& bitmap) const
+{
+    dc.CopyBitmap(x, y, bitmap);
+}
+
+void TAnalyzerWindow::InvalidateAnalysisArea() { InvalidateRect({3, 3, 637, 394}, false); }
+
+void TAnalyzerWindow::DisableMainMenu()
+{
+    Menu* menu = GetMenu();
+    if (!menu)
+        return;
+    menu->Gray(cm_About);
+    for (int command = cm_HelpFrequency; command <= cm_HelpRandom; ++command)
+        menu->Gray(command);
+}
+
+namespace {
+
+// Enables a command in the menu of a window's parent; a command the menu lacks is passed over.
+void EnableInParent(Window& window, int command)
+{
+    if (Window* parent = window.Parent(); parent && parent->GetMenu())
+        parent->GetMenu()->Enable(command);
+}
+
+}  // namespace
+
+void TAnalyzerWindow::ExitView()
+{
+    if (ViewState >= 11)
+        return;
+    EnableInParent(*this, cm_About);
+    for (int command = cm_HelpFrequency; command <= cm_HelpRandom; ++command)
+        EnableInParent(*this, command);
+    ViewState = 0;
+    CloseWindow();
+}
+
+void TAnalyzerWindow::ExitSubView()
+{
+    for (int step = 0; step < 4; ++step) {
+        EnableInParent(*this, cm_Back100 + step);
+        EnableInParent(*this, cm_Forward100 + step);
+    }
+    switch (ViewState) {
+    case 11:
+        ViewState = 5;
+        EnableInParent(*this, cm_HelpChartDate);
+        break;
+    case 12:
+        ViewState = 8;
+        EnableInParent(*this, cm_HelpArchivesDate);
+        break;
+    case 13:
+        ViewState = 7;
+        EnableInParent(*this, cm_HelpEntryDate);
+        break;
+    default:
+        break;
+    }
+    CloseWindow();
+}
+
+void TAnalyzerWindow::ShowNewSelection(bool patternsRedraws)
+{
+    if (patternsRedraws && ViewState == 6)
+        SendInternalCommand(cm_RedrawPatterns);
+    else if (ViewState == 9)
+        SendInternalCommand(cm_RedrawSkipping);
+    else
+        InvalidateAnalysisArea();
+}
+
+void TAnalyzerWindow::SetTestedNumber(const Message& message)
+{
+    TestedNumber = std::int16_t(message.id - 600);
+    ShowNewSelection(false);
+}
+
+void TAnalyzerWindow::SetTimePeriod(const Message& message)
+{
+    TimePeriod = std::int16_t(message.id - 100);
+    ShowNewSelection(false);
+}
+
+void TAnalyzerWindow::BonusIncluded()
+{
+    BonusMode = 7;
+    ShowNewSelection(true);
+}
+
+void TAnalyzerWindow::BonusExcluded()
+{
+    BonusMode = 6;
+    ShowNewSelection(true);
+}
+
+void TAnalyzerWindow::NumberDown()
+{
+    TestedNumber = TestedNumber <= 1 ? 54 : std::int16_t(TestedNumber - 1);
+    ShowNewSelection(true);
+}
+
+void TAnalyzerWindow::NumberUp()
+{
+    TestedNumber = TestedNumber >= 54 ? 1 : std::int16_t(TestedNumber + 1);
+    ShowNewSelection(true);
+}
+
+void TAnalyzerWindow::GenerateRandom()
+{
+    InvalidateAnalysisArea();
+    GenerateRandomSet();
+}
+
+void TAnalyzerWindow::Destroyed() { LogoBitmap = {}; }
+
+void SendInternalCommand(int command) { GetApplication().SendCommand(command); }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "framework/colours.h"
+#include "platform/application.h"
+#include "platform/graphics.h"
+#include "platform/window.h"
+
+#include <string>
+
+// The base of every window of the program, the main window and each view. All of them answer
+// from one shared message table; a handler learns which view is open from ViewState.
+class TAnalyzerWindow : public Window {
+public:
+    TAnalyzerWindow(Window* parent, std::string caption);
+
+    // The main window's emblem; empty in every view.
+    Bitmap LogoBitmap;
+
+    std::string ClassName() const override { return "TAnalyzerWindow"; }
+    // The one class of all windows: light grey background, the icon HX; while the class is
+    // defined, the window being created loads BITMAP_1.
+    void GetWindowClass(WindowClass& windowClass) override;
+    const ResponseTable& Responses() const override { return SharedTable; }
+
+    static const ResponseTable SharedTable;
+
+    // Drawing primitives: each leaves the device context's pen and brush as it found them.
+    static void DrawLine(DeviceContext& dc, int x1, int y1, int x2, int y2, PenStyle style, int width, Colour colour);
+    static void FillBox(DeviceContext& dc, int left, int top, int right, int bottom, int width, Colour colour);
+    static void FrameBox(DeviceContext& dc, int left, int top, int right, int bottom, int width, Colour colour);
+    void BlitBitmap(DeviceContext& dc, int x, int y, const Bitmap& bitmap) const;
+
+    // Repaints the analysis area, above the row of buttons, without erasing it.
+    void InvalidateAnalysisArea();
+    // Greys the About and help items of this window's menu while a view is open over it.
+    void DisableMainMenu();
+
+protected:
+    // Shared handlers.
+    void ExitView();
+    void ExitSubView();
+    void SetTestedNumber(const Message& message);
+    void SetTimePeriod(const Message& message);
+    void BonusIncluded();
+    void BonusExcluded();
+    void NumberDown();
+    void NumberUp();
+    void GenerateRandom();
+    void Destroyed();
+
+    // Shows a new selection in the open view: the Patterns view and the Skipping Habit Table
+    // redraw through their internal commands, every other view repaints its analysis area.
+    void ShowNewSelection(bool patternsRedraws);
+};
+
+// Sends an internal command to the main window, which delivers it to the open view.
+void SendInternalCommand(int command);

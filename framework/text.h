@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+// A number right-aligned in a field: blanks in front up to width characters; a number longer
+// than the field is written in full, and a width of 0 adds no blanks.
+std::string NumberField(long value, int width);
+
+// Widens a text with one blank on each side until it has at least length characters, so
+// that it covers a shorter text drawn earlier at the same place.
+std::string Widened(std::string text, std::size_t length);

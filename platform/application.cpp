@@ -1,0 +1,373 @@
+#include "platform/application.h"
+
+#include "platform/font.h"
+#include "platform/peers.h"
+#include "platform/resources.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+Application* TheApplication = nullptr;
+
+QImage SurfaceImage(const Surface& surface)
+{
+    return QImage(reinterpret_cast<const uchar*>(surface.Data()), surface.DeviceWidth(), surface.DeviceHeight(),
+                  surface.DeviceWidth() * 4, QImage::Format_RGB32);
+}
+
+QIcon IconOf(const std::string& name)
+{
+    const Bitmap bitmap = LoadBitmap(name);
+    if (bitmap.IsEmpty())
+        return {};
+    QImage image(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height,
+                 bitmap.width * 4, QImage::Format_RGB32);
+    return QIcon(QPixmap::fromImage(image.copy()));
+}
+
+}  // namespace
+
+// --- WindowPeer -----------------------------------------------------------------------------
+
+WindowPeer::WindowPeer(Window& window, QWidget* parent) : QWidget(parent), window_(window)
+{
+    setFixedSize(Window::ClientWidth, Window::ClientHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
+    for (const ButtonInfo& info : window.Buttons()) {
+        auto* button = new QPushButton(QString::fromStdString(info.caption), this);
+        button->setGeometry(info.x, info.y, info.width, info.height);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        const int id = info.id;
+        QObject::connect(button, &QPushButton::clicked, this, [this, id] {
+            window_.Dispatch({MessageKind::Button, id, {}});
+            GetApplication().ProcessPending();
+        });
+    }
+}
+
+void WindowPeer::paintEvent(QPaintEvent*)
+{
+    window_.PaintPending();
+    QPainter painter(this);
+    QImage image = SurfaceImage(window_.GetSurface());
+    image.setDevicePixelRatio(window_.GetSurface().Scale());
+    painter.drawImage(0, 0, image);
+}
+
+void WindowPeer::mousePressEvent(QMouseEvent* event)
+{
+    const Point position{int(event->position().x()), int(event->position().y())};
+    if (event->button() == Qt::LeftButton)
+        GetApplication().PressMouse(MessageKind::LeftButtonDown, position);
+    else if (event->button() == Qt::RightButton)
+        GetApplication().PressMouse(MessageKind::RightButtonDown, position);
+    GetApplication().ProcessPending();
+}
+
+// --- FrameWidget ----------------------------------------------------------------------------
+
+FrameWidget::FrameWidget(Application& application)
+    : application_(application), menuBar_(new QMenuBar(this)), rightMenuBar_(new QMenuBar(menuBar_)),
+      clientArea_(new QWidget(this))
+{
+    menuBar_->setNativeMenuBar(false);
+    rightMenuBar_->setNativeMenuBar(false);
+    menuBar_->setCornerWidget(rightMenuBar_, Qt::TopRightCorner);
+    clientArea_->setFixedSize(Window::ClientWidth, Window::ClientHeight);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(menuBar_);
+    layout->addWidget(clientArea_);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void FrameWidget::ShowWindow(Window& window, const QIcon& icon)
+{
+    setWindowTitle(QString::fromStdString(window.Caption()));
+    if (!icon.isNull())
+        setWindowIcon(icon);
+    BuildMenu(window);
+}
+
+void FrameWidget::BuildMenu(Window& window)
+{
+    menuBar_->clear();
+    rightMenuBar_->clear();
+    actions_.clear();
+    Menu* menu = window.GetMenu();
+    if (!menu)
+        return;
+    std::function<void(QMenu*, const MenuItem&)> addItems = [&](QMenu* qmenu, const MenuItem& popup) {
+        for (const MenuItem& item : popup.items) {
+            if (item.IsPopup()) {
+                addItems(qmenu->addMenu(QString::fromStdString(item.text)), item);
+                continue;
+            }
+            QAction* action = qmenu->addAction(QString::fromStdString(item.text));
+            action->setEnabled(item.enabled);
+            const int command = item.command;
+            QObject::connect(action, &QAction::triggered, qmenu, [this, command] {
+                application_.ChooseMenuItem(command);
+                application_.ProcessPending();
+            });
+            actions_[command] = action;
+        }
+    };
+    for (const MenuItem& popup : menu->Popups()) {
+        QMenuBar* bar = popup.rightAligned ? rightMenuBar_ : menuBar_;
+        addItems(bar->addMenu(QString::fromStdString(popup.text)), popup);
+    }
+    menu->OnChange([this](int command, bool enabled) {
+        if (auto found = actions_.find(command); found != actions_.end())
+            found->second->setEnabled(enabled);
+    });
+}
+
+void FrameWidget::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (Window* main = application_.MainWindow())
+        main->CloseWindow();
+}
+
+namespace {
+
+QApplication& Toolkit(int& argc, char** argv)
+{
+    // Kept for the life of the process: fonts and glyphs rasterised once stay valid.
+    static QApplication* toolkit = new QApplication(argc, argv);
+    return *toolkit;
+}
+
+}  // namespace
+
+ApplicationPeer::ApplicationPeer(Application& application, int& argc, char** argv)
+    : qt(Toolkit(argc, argv)), frame(application)
+{
+}
+
+// --- Application ----------------------------------------------------------------------------
+
+Application::Application(std::string name, int& argc, char** argv, Options options)
+    : name_(std::move(name)), options_(options)
+{
+    TheApplication = this;
+    if (options_.headless)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The peer needs the toolkit's application object before any widget exists.
+    peer_ = std::make_unique<ApplicationPeer>(*this, argc, argv);
+    peer_->qt.setFont(ProgramFont());
+    peer_->frame.setFont(ProgramFont());
+}
+
+Application::~Application()
+{
+    closed_.clear();
+    while (!windows_.empty())
+        windows_.pop_back();
+    peer_.reset();
+    if (lockDescriptor_ >= 0)
+        ::close(lockDescriptor_);
+    TheApplication = nullptr;
+}
+
+Application& Application::Instance() { return *TheApplication; }
+
+bool Application::PreviousInstanceRunning()
+{
+    if (options_.headless)
+        return false;
+    std::string path;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        path = std::string(runtime) + "/tallyhex.lock";
+    else
+        path = "/tmp/tallyhex-" + std::to_string(::getuid()) + ".lock";
+    // The kernel drops the lock when its holder ends, even by a crash, so a file left behind
+    // never blocks a later start.
+    lockDescriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lockDescriptor_ < 0)
+        return false;
+    if (::flock(lockDescriptor_, LOCK_EX | LOCK_NB) == 0)
+        return false;
+    ::close(lockDescriptor_);
+    lockDescriptor_ = -1;
+    return true;
+}
+
+Window* Application::MakeWindow(std::unique_ptr<Window> window)
+{
+    Window& created = *window;
+    const std::string className = created.ClassName();
+    std::size_t index = 0;
+    while (index < classNames_.size() && classNames_[index] != className)
+        ++index;
+    if (index == classNames_.size()) {
+        WindowClass windowClass;
+        created.GetWindowClass(windowClass);
+        classNames_.push_back(className);
+        classes_.push_back(windowClass);
+    }
+    created.class_ = classes_[index];
+    created.peer_ = std::make_unique<WindowPeer>(created, peer_->frame.ClientArea());
+    windows_.push_back(std::move(window));
+    ShowFront();
+    return &created;
+}
+
+bool Application::Start()
+{
+    InitMainWindow();
+    if (!pendingMain_)
+        return false;
+    MakeWindow(std::move(pendingMain_));
+    peer_->frame.show();
+    ProcessPending();
+    return true;
+}
+
+int Application::Run()
+{
+    if (!MainWindow())
+        return 0;
+    return peer_->qt.exec();
+}
+
+void Application::ShowFront()
+{
+    Window* front = FrontWindow();
+    for (const auto& window : windows_)
+        if (window.get() != front)
+            window->peer_->hide();
+    if (!front)
+        return;
+    front->peer_->show();
+    front->peer_->raise();
+    front->peer_->setFocus();
+    peer_->frame.ShowWindow(*front, IconOf(front->class_.iconName));
+    // A window that comes to the front is erased with its class background, then painted.
+    front->InvalidateRect(front->surface_.Bounds(), true);
+}
+
+std::vector<Window*> Application::Windows() const
+{
+    std::vector<Window*> list;
+    for (const auto& window : windows_)
+        list.push_back(window.get());
+    return list;
+}
+
+void Application::SendCommand(int command)
+{
+    if (Window* front = FrontWindow())
+        front->Dispatch({MessageKind::Command, command, {}});
+}
+
+bool Application::ClickButton(int id)
+{
+    Window* front = FrontWindow();
+    if (!front || !front->HasButton(id))
+        return false;
+    front->Dispatch({MessageKind::Button, id, {}});
+    return true;
+}
+
+bool Application::ChooseMenuItem(int command)
+{
+    Window* front = FrontWindow();
+    Menu* menu = front ? front->GetMenu() : nullptr;
+    const MenuItem* item = menu ? menu->FindCommand(command) : nullptr;
+    if (!item)
+        return false;
+    if (item->enabled)
+        SendCommand(command);
+    return true;
+}
+
+void Application::PressMouse(MessageKind button, Point position)
+{
+    if (Window* front = FrontWindow())
+        front->Dispatch({button, 0, position});
+}
+
+void Application::Close(Window& window)
+{
+    std::size_t index = 0;
+    while (index < windows_.size() && windows_[index].get() != &window)
+        ++index;
+    if (index == windows_.size() || window.closing_)
+        return;
+    // Closing a window destroys the windows in front of it, its children, first.
+    for (std::size_t i = windows_.size(); i-- > index;) {
+        Window& closing = *windows_[i];
+        closing.closing_ = true;
+        closing.peer_->hide();
+        closing.Dispatch({MessageKind::Destroy, 0, {}});
+        closed_.push_back(std::move(windows_[i]));
+        windows_.pop_back();
+    }
+    if (windows_.empty()) {
+        peer_->frame.hide();
+        peer_->qt.quit();
+    } else {
+        ShowFront();
+    }
+    ScheduleProcessing();
+}
+
+void Application::ScheduleProcessing()
+{
+    if (processingScheduled_ || options_.headless)
+        return;
+    processingScheduled_ = true;
+    QTimer::singleShot(0, &peer_->frame, [this] { ProcessPending(); });
+}
+
+void Application::ProcessPending()
+{
+    processingScheduled_ = false;
+    closed_.clear();
+    if (Window* front = FrontWindow())
+        front->PaintPending();
+}
+
+bool Application::SaveScreenshot(const std::string& path, std::string& error)
+{
+    ProcessPending();
+    Window* front = FrontWindow();
+    if (!front) {
+        error = "no window is open";
+        return false;
+    }
+    const QImage image = front->peer_->grab().toImage();
+    if (!image.save(QString::fromStdString(path), "PNG")) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+void Application::ShowMessage(const std::string& caption, const std::string& text)
+{
+    if (options_.headless) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return;
+    }
+    QMessageBox::critical(peer_->frame.isVisible() ? &peer_->frame : nullptr, QString::fromStdString(caption),
+                          QString::fromStdString(text));
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/window.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ApplicationPeer;  // the toolkit's side, private to the layer
+
+// The application: its windows, from the main window to the one in front, the delivery of
+// commands, and the message loop. There is one.
+class Application {
+public:
+    struct Options {
+        bool headless = false;  // no display needed, no single-instance lock taken
+    };
+
+    Application(std::string name, int& argc, char** argv, Options options);
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application& Instance();
+
+    const std::string& Name() const { return name_; }
+    bool IsHeadless() const { return options_.headless; }
+
+    // Creates the main window (SetMainWindow), or none to end at once.
+    virtual void InitMainWindow() = 0;
+    void SetMainWindow(std::unique_ptr<Window> window) { pendingMain_ = std::move(window); }
+    Window* MainWindow() const { return windows_.empty() ? nullptr : windows_.front().get(); }
+
+    // Another copy of the program runs for the same user; the first copy holds the lock until
+    // it ends, however it ends.
+    bool PreviousInstanceRunning();
+
+    // Creates the window's screen element and shows it in front of its opener.
+    Window* MakeWindow(std::unique_ptr<Window> window);
+
+    // Creates and shows the main window; false when InitMainWindow made none.
+    bool Start();
+    // The message loop, until the main window is destroyed. Returns the exit code.
+    int Run();
+
+    // A menu or internal command, delivered to the window that holds the focus: the window in
+    // front. A window whose table does not answer it hands it to its parent.
+    void SendCommand(int command);
+    Window* FrontWindow() const { return windows_.empty() ? nullptr : windows_.back().get(); }
+    std::vector<Window*> Windows() const;
+
+    // Input as the user gives it, to the window in front. Each returns false when the front
+    // window has no such button or menu item.
+    bool ClickButton(int id);
+    bool ChooseMenuItem(int command);  // a greyed item does nothing
+    void PressMouse(MessageKind button, Point position);
+
+    // Runs what is pending: the destruction of closed windows, then every paint owed to a
+    // shown window.
+    void ProcessPending();
+
+    // The front window's client area as shown, with its push buttons, as a PNG file.
+    bool SaveScreenshot(const std::string& path, std::string& error);
+
+    // A modal message box with an OK button (on stderr when headless).
+    void ShowMessage(const std::string& caption, const std::string& text);
+
+private:
+    friend class Window;
+    void Close(Window& window);
+    void ScheduleProcessing();
+    void ShowFront();
+
+    std::string name_;
+    Options options_;
+    std::unique_ptr<ApplicationPeer> peer_;
+    std::unique_ptr<Window> pendingMain_;
+    std::vector<std::unique_ptr<Window>> windows_;
+    std::vector<std::unique_ptr<Window>> closed_;
+    std::vector<WindowClass> classes_;
+    std::vector<std::string> classNames_;
+    bool processingScheduled_ = false;
+    int lockDescriptor_ = -1;
+};
+
+inline Application& GetApplication() { return Application::Instance(); }

@@ -1,0 +1,108 @@
+#include "platform/glyphs.h"
+
+#include "platform/font.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int FontPixelSize = 12;
+constexpr const char* FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf";
+
+QString FontFamily()
+{
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(FontFile);
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QString("DejaVu Sans Condensed") : families.first();
+    }();
+    return family;
+}
+
+std::unique_ptr<GlyphSet> Rasterise(int scale)
+{
+    const QFont& font = ProgramFont(scale);
+    const QFontMetrics metrics(font);
+    auto set = std::make_unique<GlyphSet>();
+    set->height = metrics.height();
+    const int margin = metrics.height();
+    for (int code = 0; code < 256; ++code) {
+        Glyph& glyph = set->glyphs[code];
+        const QChar character = code < 32 || code == 127 ? QChar(' ') : QChar::fromLatin1(char(code));
+        glyph.advance = metrics.horizontalAdvance(character);
+        // Room on both sides for glyphs that reach past their advance.
+        glyph.left = -margin;
+        glyph.width = glyph.advance + 2 * margin;
+        QImage image(glyph.width, set->height, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(margin, metrics.ascent(), QString(character));
+        }
+        glyph.mask.resize(std::size_t(glyph.width) * set->height);
+        int firstInk = glyph.width;
+        int lastInk = -1;
+        for (int y = 0; y < set->height; ++y)
+            for (int x = 0; x < glyph.width; ++x) {
+                const bool ink = qGray(image.pixel(x, y)) >= 128;
+                glyph.mask[std::size_t(y) * glyph.width + x] = ink;
+                if (ink) {
+                    firstInk = std::min(firstInk, x);
+                    lastInk = std::max(lastInk, x);
+                }
+            }
+        // Keep only the inked columns.
+        if (lastInk < firstInk) {
+            glyph.mask.clear();
+            glyph.width = 0;
+            glyph.left = 0;
+            continue;
+        }
+        const int width = lastInk - firstInk + 1;
+        std::vector<std::uint8_t> trimmed(std::size_t(width) * set->height);
+        for (int y = 0; y < set->height; ++y)
+            for (int x = 0; x < width; ++x)
+                trimmed[std::size_t(y) * width + x] = glyph.mask[std::size_t(y) * glyph.width + firstInk + x];
+        glyph.mask = std::move(trimmed);
+        glyph.left = firstInk - margin;
+        glyph.width = width;
+    }
+    return set;
+}
+
+}  // namespace
+
+const QFont& ProgramFont(int scale)
+{
+    static std::map<int, QFont> fonts;
+    auto found = fonts.find(scale);
+    if (found == fonts.end()) {
+        QFont font(FontFamily());
+        font.setPixelSize(FontPixelSize * scale);
+        font.setBold(true);
+        font.setKerning(false);
+        font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+        font.setHintingPreference(QFont::PreferFullHinting);
+        found = fonts.emplace(scale, font).first;
+    }
+    return found->second;
+}
+
+const GlyphSet& GlyphsForScale(int scale)
+{
+    static std::map<int, std::unique_ptr<GlyphSet>> sets;
+    auto& set = sets[scale];
+    if (!set)
+        set = Rasterise(scale);
+    return *set;
+}

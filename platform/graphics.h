@@ -1,0 +1,149 @@
+#pragma once
+
+#include "platform/geometry.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The drawing layer: retained surfaces, pens, brushes, bitmaps and device contexts.
+// Pixels follow the old device-context rules the views were laid out for: no anti-aliasing,
+// a line's end point is not drawn, a rectangle's right and bottom edges lie just outside it,
+// and text is drawn opaque, its cells first filled with the background colour.
+
+enum class PenStyle { Solid, Dotted };
+
+struct Pen {
+    PenStyle style = PenStyle::Solid;
+    int width = 1;
+    Colour colour = Black;
+    bool operator==(const Pen&) const = default;
+};
+
+struct Brush {
+    Colour colour = White;
+    bool operator==(const Brush&) const = default;
+};
+
+// A picture held in memory, 0xffRRGGBB per pixel.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    bool IsEmpty() const { return pixels.empty(); }
+};
+
+// The retained picture of one window's client area. Logical pixels; with a scale above 1
+// (a high-density screen) each logical pixel is scale by scale device pixels and text is
+// rasterised at the device resolution.
+class Surface {
+public:
+    Surface(int width, int height, int scale = 1);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int Scale() const { return scale_; }
+    Rect Bounds() const { return {0, 0, width_, height_}; }
+
+    Colour PixelAt(int x, int y) const;
+    const std::uint32_t* Data() const { return pixels_.data(); }
+    std::uint32_t* Data() { return pixels_.data(); }
+    int DeviceWidth() const { return width_ * scale_; }
+    int DeviceHeight() const { return height_ * scale_; }
+
+    // Fills a logical rectangle, clipped to the surface.
+    void FillRect(const Rect& rect, Colour colour);
+
+private:
+    int width_;
+    int height_;
+    int scale_;
+    std::vector<std::uint32_t> pixels_;
+};
+
+// One text as drawn, kept so that a window can tell what stands on it.
+struct DrawnText {
+    int x = 0;
+    int y = 0;
+    Colour colour;
+    std::string text;
+};
+
+// The font every window and dialog uses. Its metrics are those of the device-independent
+// (scale 1) glyphs.
+int TextWidth(std::string_view text);
+int TextHeight();
+
+class DeviceContext {
+public:
+    // Draws on surface, inside clip (logical pixels); texts are noted in textLog when given.
+    DeviceContext(Surface& surface, const Rect& clip, std::vector<DrawnText>* textLog = nullptr);
+    DeviceContext(const DeviceContext&) = delete;
+    DeviceContext& operator=(const DeviceContext&) = delete;
+
+    // Selecting returns what was selected before, so that it can be put back.
+    Pen SelectPen(const Pen& pen);
+    Brush SelectBrush(const Brush& brush);
+    const Pen& CurrentPen() const { return pen_; }
+    const Brush& CurrentBrush() const { return brush_; }
+
+    void SetTextColour(Colour colour) { textColour_ = colour; }
+    void SetBackgroundColour(Colour colour) { backgroundColour_ = colour; }
+    Colour TextColour() const { return textColour_; }
+    Colour BackgroundColour() const { return backgroundColour_; }
+
+    void MoveTo(int x, int y) { position_ = {x, y}; }
+    void LineTo(int x, int y);
+    Point CurrentPosition() const { return position_; }
+
+    void Rectangle(int left, int top, int right, int bottom);
+    void RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight);
+    void TextOut(int x, int y, std::string_view text);
+    // Copies the whole bitmap unchanged with its top-left corner at (x, y).
+    void CopyBitmap(int x, int y, const Bitmap& bitmap);
+
+    const Rect& Clip() const { return clip_; }
+    // The part of the surface this context has drawn on so far.
+    const Rect& Touched() const { return touched_; }
+
+private:
+    void PlotPenPixel(int x, int y, bool xMajor);
+    void FillLogical(const Rect& rect, Colour colour);
+    void FillDevice(int left, int top, int right, int bottom, std::uint32_t pixel);
+
+    Surface& surface_;
+    Rect clip_;
+    std::vector<DrawnText>* textLog_;
+    Pen pen_;
+    Brush brush_;
+    Colour textColour_ = Black;
+    Colour backgroundColour_ = White;
+    Point position_;
+    Rect touched_;
+};
+
+// Selects a pen for its own lifetime and puts the previous one back at the end.
+class PenSelection {
+public:
+    PenSelection(DeviceContext& dc, const Pen& pen) : dc_(dc), previous_(dc.SelectPen(pen)) {}
+    ~PenSelection() { dc_.SelectPen(previous_); }
+    PenSelection(const PenSelection&) = delete;
+    PenSelection& operator=(const PenSelection&) = delete;
+
+private:
+    DeviceContext& dc_;
+    Pen previous_;
+};
+
+class BrushSelection {
+public:
+    BrushSelection(DeviceContext& dc, const Brush& brush) : dc_(dc), previous_(dc.SelectBrush(brush)) {}
+    ~BrushSelection() { dc_.SelectBrush(previous_); }
+    BrushSelection(const BrushSelection&) = delete;
+    BrushSelection& operator=(const BrushSelection&) = delete;
+
+private:
+    DeviceContext& dc_;
+    Brush previous_;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+// The toolkit's side of windows and the application. Private to the layer.
+
+#include "platform/application.h"
+#include "platform/window.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QWidget>
+
+#include <map>
+
+// Shows one window's surface with its push buttons, and passes on its mouse presses.
+class WindowPeer : public QWidget {
+public:
+    WindowPeer(Window& window, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    Window& window_;
+};
+
+// The one top-level window on screen: the front window's caption, menu bar and client area.
+class FrameWidget : public QWidget {
+public:
+    explicit FrameWidget(Application& application);
+
+    QWidget* ClientArea() const { return clientArea_; }
+    void ShowWindow(Window& window, const QIcon& icon);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenu(Window& window);
+
+    Application& application_;
+    QMenuBar* menuBar_;
+    QMenuBar* rightMenuBar_;
+    QWidget* clientArea_;
+    std::map<int, QAction*> actions_;
+};
+
+// The toolkit's application object exists once per process, from the first Application on;
+// each Application has a frame of its own.
+class ApplicationPeer {
+public:
+    ApplicationPeer(Application& application, int& argc, char** argv);
+
+    QApplication& qt;
+    FrameWidget frame;
+};

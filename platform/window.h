@@ -1,0 +1,191 @@
+#pragma once
+
+#include "platform/geometry.h"
+#include "platform/graphics.h"
+#include "platform/menu.h"
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+class Window;
+
+// What reaches a window: a click of one of its push buttons (under the button's control id),
+// a menu or internal command (under its number), a mouse press in its client area, or its
+// destruction.
+enum class MessageKind { Button, Command, LeftButtonDown, RightButtonDown, Destroy };
+
+struct Message {
+    MessageKind kind = MessageKind::Command;
+    int id = 0;
+    Point position;
+};
+
+// A message table: entries keyed by message kind and a range of ids, searched in order; a
+// table may hand what it does not answer to the next table behind it.
+struct ResponseEntry {
+    MessageKind kind;
+    int firstId;
+    int lastId;
+    std::function<void(Window&, const Message&)> handler;
+};
+
+class ResponseTable {
+public:
+    ResponseTable(std::initializer_list<ResponseEntry> entries, const ResponseTable* next = nullptr)
+        : entries_(entries), next_(next)
+    {
+    }
+    const ResponseEntry* Find(const Message& message) const;
+
+private:
+    std::vector<ResponseEntry> entries_;
+    const ResponseTable* next_;
+};
+
+// Entries for a table whose handlers are methods of W, taking the message or nothing.
+template <class W, class Method>
+ResponseEntry Respond(MessageKind kind, int firstId, int lastId, Method method)
+{
+    return {kind, firstId, lastId, [method](Window& window, const Message& message) {
+                W& self = static_cast<W&>(window);
+                if constexpr (std::is_invocable_v<Method, W&, const Message&>)
+                    (self.*method)(message);
+                else
+                    (self.*method)();
+            }};
+}
+template <class W, class Method>
+ResponseEntry OnButton(int id, Method method) { return Respond<W>(MessageKind::Button, id, id, method); }
+template <class W, class Method>
+ResponseEntry OnButtons(int firstId, int lastId, Method method)
+{
+    return Respond<W>(MessageKind::Button, firstId, lastId, method);
+}
+template <class W, class Method>
+ResponseEntry OnCommand(int id, Method method) { return Respond<W>(MessageKind::Command, id, id, method); }
+template <class W, class Method>
+ResponseEntry OnCommands(int firstId, int lastId, Method method)
+{
+    return Respond<W>(MessageKind::Command, firstId, lastId, method);
+}
+template <class W, class Method>
+ResponseEntry OnMessage(MessageKind kind, Method method) { return Respond<W>(kind, 0, 0, method); }
+
+struct WindowStyle {
+    bool popup = true;
+    bool caption = true;
+    bool systemMenu = false;
+    bool minimiseBox = false;
+    bool maximiseBox = false;
+    bool sizingBorder = false;
+};
+
+// What all windows of one class share: the background their client area is erased with
+// and the icon.
+struct WindowClass {
+    Colour background = White;
+    std::string iconName;
+};
+
+struct ButtonInfo {
+    int id = 0;
+    std::string caption;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class WindowPeer;  // the screen element, private to the layer
+
+class Window {
+public:
+    Window(Window* parent, std::string caption);
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Set by the constructor, before the screen element exists.
+    struct Attributes {
+        WindowStyle style;
+        int x = 0;
+        int y = 0;
+        int width = 640;
+        int height = 480;
+    } Attr;
+
+    static constexpr int ClientWidth = 640;
+    static constexpr int ClientHeight = 440;
+
+    Window* Parent() const { return parent_; }
+    const std::string& Caption() const { return caption_; }
+
+    // A child push button; it reports its clicks to this window under its control id.
+    void AddButton(int id, std::string caption, int x, int y, int width, int height);
+    const std::vector<ButtonInfo>& Buttons() const { return buttons_; }
+    bool HasButton(int id) const;
+
+    void SetMenu(std::optional<Menu> menu) { menu_ = std::move(menu); }
+    Menu* GetMenu() { return menu_ ? &*menu_ : nullptr; }
+
+    // The window class's name and its definition, asked for once per class name.
+    virtual std::string ClassName() const { return "Window"; }
+    virtual void GetWindowClass(WindowClass& windowClass);
+
+    // Draws the window into its surface; dc is clipped to the rectangle being repainted.
+    virtual void Paint(DeviceContext& dc) = 0;
+
+    virtual const ResponseTable& Responses() const;
+    // Runs the table's handler for the message; a command the table does not answer goes to
+    // DefCommandProc. Returns whether a handler ran.
+    bool Dispatch(const Message& message);
+    virtual void DefCommandProc(const Message& message);
+
+    // Marks a rectangle of the client area for repainting, erasing it first when asked.
+    void InvalidateRect(const Rect& rect, bool erase);
+    // Runs Paint for what is marked; nothing happens while the window is hidden.
+    void PaintPending();
+
+    // A device context for drawing into the window outside Paint, not clipped; what it draws
+    // is shown when it is released at the end of its scope.
+    class ClientDC : public DeviceContext {
+    public:
+        explicit ClientDC(Window& window);
+        ~ClientDC();
+
+    private:
+        Window& window_;
+    };
+    ClientDC GetDC() { return ClientDC(*this); }
+
+    // Destroys the screen element and, with it, the object (once the current message is done).
+    void CloseWindow();
+
+    const Surface& GetSurface() const { return surface_; }
+    // Every text drawn since the last Paint began.
+    const std::vector<DrawnText>& Texts() const { return texts_; }
+
+    bool IsCreated() const { return peer_ != nullptr; }
+    WindowPeer* Peer() const { return peer_.get(); }
+
+private:
+    friend class Application;
+    friend class WindowPeer;
+
+    Window* parent_;
+    std::string caption_;
+    std::vector<ButtonInfo> buttons_;
+    std::optional<Menu> menu_;
+    Surface surface_;
+    std::vector<DrawnText> texts_;
+    WindowClass class_;
+    Rect invalid_;
+    bool eraseInvalid_ = false;
+    bool closing_ = false;
+    std::unique_ptr<WindowPeer> peer_;
+};
