@@ -1,0 +1,123 @@
+// The main window, the view life cycle and the shared commands.
+
+#include "framework/colours.h"
+#include "framework/ids.h"
+#include "framework/random_set.h"
+#include "support/program_fixture.h"
+
+#include <set>
+
+namespace {
+
+class LifeCycleTest : public ProgramTest {};
+
+bool MainMenuEnabled(Application& application, int command)
+{
+    return application.MainWindow()->GetMenu()->FindCommand(command)->enabled;
+}
+
+TEST_F(LifeCycleTest, StartsWithTheBoardAndTheDefaults)
+{
+    EXPECT_EQ(ViewState, 0);
+    EXPECT_EQ(TestedNumber, 1);
+    EXPECT_EQ(BonusMode, 7);
+    EXPECT_EQ(DrawCount, 1015);
+    EXPECT_EQ(Front().Caption(), "Tallyhex Analyzer");
+    EXPECT_EQ(Front().Buttons().size(), 11u);
+    // The navy panel around the emblem, and the light grey ground beside it.
+    EXPECT_EQ(Pixel(175, 120), PanelNavy);
+    EXPECT_EQ(Pixel(171, 31), LightGrey);  // outside the rounded corner
+    EXPECT_EQ(Pixel(100, 100), LightGrey);
+}
+
+TEST_F(LifeCycleTest, AViewGreysTheMainMenuUntilItsExit)
+{
+    Click(id_FrequencyAnalyses);
+    EXPECT_EQ(ViewState, 1);
+    EXPECT_EQ(Front().Caption(), "Frequency Analyzer");
+    EXPECT_FALSE(MainMenuEnabled(App(), cm_About));
+    for (int command = cm_HelpFrequency; command <= cm_HelpRandom; ++command)
+        EXPECT_FALSE(MainMenuEnabled(App(), command)) << command;
+
+    Click(id_ExitView);
+    EXPECT_EQ(ViewState, 0);
+    EXPECT_EQ(Front().Caption(), "Tallyhex Analyzer");
+    EXPECT_TRUE(MainMenuEnabled(App(), cm_About));
+    for (int command = cm_HelpFrequency; command <= cm_HelpRandom; ++command)
+        EXPECT_TRUE(MainMenuEnabled(App(), command)) << command;
+    // The board works again.
+    Click(id_FrequencyAnalyses);
+    EXPECT_EQ(ViewState, 1);
+}
+
+TEST_F(LifeCycleTest, BoardButtonsDoNothingWhileAViewIsOpen)
+{
+    Click(id_FrequencyAnalyses);
+    for (int id = id_FrequencyAnalyses; id <= id_ExitProgram; ++id)
+        App().MainWindow()->Dispatch({MessageKind::Button, id, {}});
+    App().ProcessPending();
+    EXPECT_EQ(ViewState, 1);
+    EXPECT_EQ(App().Windows().size(), 2u);
+}
+
+TEST_F(LifeCycleTest, ExitProgramEndsTheProgram)
+{
+    Click(id_ExitProgram);
+    EXPECT_EQ(App().MainWindow(), nullptr);
+}
+
+TEST_F(LifeCycleTest, TestedNumberWrapsAroundAndBonusModeCarriesOver)
+{
+    Click(id_FrequencyAnalyses);
+    Front().Dispatch({MessageKind::Button, id_NumberDown, {}});
+    EXPECT_EQ(TestedNumber, 54);
+    Front().Dispatch({MessageKind::Button, id_NumberUp, {}});
+    EXPECT_EQ(TestedNumber, 1);
+    Click(id_BonusExcluded);
+    Choose(cm_PastSixWeeks);
+    EXPECT_EQ(TimePeriod, 5);
+    Click(id_ExitView);
+    Click(id_FrequencyAnalyses);
+    EXPECT_EQ(BonusMode, 6);
+    EXPECT_EQ(TimePeriod, 1);
+}
+
+TEST_F(LifeCycleTest, AGreyedMenuItemDoesNothing)
+{
+    Click(id_FrequencyAnalyses);
+    Front().GetMenu()->Gray(cm_PastSixWeeks);
+    Choose(cm_PastSixWeeks);
+    EXPECT_EQ(TimePeriod, 1);
+}
+
+TEST_F(LifeCycleTest, CommandsReachTheFrontWindowAndOtherwiseItsParent)
+{
+    Click(id_FrequencyAnalyses);
+    // 605 is in no menu of the Frequency Analyzer, but the shared table answers it.
+    App().SendCommand(cm_TestNumber1 + 4);
+    EXPECT_EQ(TestedNumber, 5);
+}
+
+TEST(RandomSetTest, SixDifferentNumbersFrom1To54AndRepeatableWithASeed)
+{
+    FixedRandomSeed = 41;
+    std::set<std::array<std::uint8_t, 6>> seen;
+    for (int run = 0; run < 2000; ++run) {
+        GenerateRandomSet();
+        std::set<int> distinct(RandomSet.begin(), RandomSet.end());
+        ASSERT_EQ(distinct.size(), 6u);
+        ASSERT_GE(*distinct.begin(), 1);
+        ASSERT_LE(*distinct.rbegin(), 54);
+        seen.insert(RandomSet);
+    }
+    EXPECT_GT(seen.size(), 1990u);
+    FixedRandomSeed = 41;
+    GenerateRandomSet();
+    const auto first = RandomSet;
+    FixedRandomSeed = 41;
+    GenerateRandomSet();
+    EXPECT_EQ(RandomSet, first);
+    FixedRandomSeed.reset();
+}
+
+}  // namespace

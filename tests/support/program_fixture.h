@@ -1,0 +1,93 @@
+#pragma once
+
+// A fixture that runs the whole program headless: the main window on a history of the test's
+// choosing, input given as a user gives it, and the front window's surface and texts to look at.
+
+#include "app/analyzer_app.h"
+#include "framework/globals.h"
+#include "history/draw_history.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override { StartWithBuiltInHistory(); }
+    void TearDown() override { application_.reset(); }
+
+    void StartWithBuiltInHistory()
+    {
+        application_.reset();
+        InstallBuiltInHistory();
+        Start();
+    }
+
+    // A crafted history of draws from index 0 on.
+    void StartWith(const std::vector<DrawRecord>& draws)
+    {
+        application_.reset();
+        InstallHistory(draws);
+        Start();
+    }
+
+    Application& App() { return *application_; }
+    Window& Front() { return *application_->FrontWindow(); }
+
+    void Click(int id)
+    {
+        ASSERT_TRUE(application_->ClickButton(id)) << "no button " << id;
+        application_->ProcessPending();
+    }
+    void Choose(int command)
+    {
+        ASSERT_TRUE(application_->ChooseMenuItem(command)) << "no menu item " << command;
+        application_->ProcessPending();
+    }
+    void LeftPress(int x, int y) { Press(MessageKind::LeftButtonDown, x, y); }
+    void RightPress(int x, int y) { Press(MessageKind::RightButtonDown, x, y); }
+
+    Colour Pixel(int x, int y) { return Front().GetSurface().PixelAt(x, y); }
+    const std::vector<DrawnText>& Texts() { return Front().Texts(); }
+
+    // The last text drawn at (x, y) since the front window's last Paint began, or nullptr.
+    const DrawnText* TextAt(int x, int y)
+    {
+        const auto& texts = Texts();
+        auto found = std::find_if(texts.rbegin(), texts.rend(),
+                                  [&](const DrawnText& text) { return text.x == x && text.y == y; });
+        return found == texts.rend() ? nullptr : &*found;
+    }
+    std::string TextStringAt(int x, int y)
+    {
+        const DrawnText* text = TextAt(x, y);
+        return text ? text->text : std::string("<nothing drawn>");
+    }
+
+private:
+    void Start()
+    {
+        static int argc = 1;
+        static char name[] = "tallyhex";
+        static char* argv[] = {name, nullptr};
+        application_ = std::make_unique<TAnalyzerApp>(argc, argv, Application::Options{.headless = true});
+        ASSERT_TRUE(application_->Start());
+    }
+    void Press(MessageKind button, int x, int y)
+    {
+        application_->PressMouse(button, {x, y});
+        application_->ProcessPending();
+    }
+
+    std::unique_ptr<TAnalyzerApp> application_;
+};
+
+// A complete draw: six regular numbers and the bonus number.
+inline DrawRecord Draw(std::uint8_t n1, std::uint8_t n2, std::uint8_t n3, std::uint8_t n4, std::uint8_t n5,
+                       std::uint8_t n6, std::uint8_t bonus)
+{
+    return DrawRecord{{n1, n2, n3, n4, n5, n6, bonus}};
+}
