@@ -11,7 +11,8 @@
 // in the order stored, its bonus number. A missing draw has seven 0.
 // Reading accepts CRLF line ends, blanks (spaces, tabs) around fields, the header's too, a missing final
 // newline and a UTF-8 byte-order mark at the very start (editors on some systems write one).
-// A file is used only when all of it is valid; otherwise the error is one line, "FILE:LINE: what is wrong" (the header is line 1, draw index i is line i + 2):
+// A file is used only when all of it is valid; otherwise the error is one line,
+// "FILE:LINE: what is wrong" (the header is line 1, draw index i is line i + 2):
 //
 //   empty file (or only a byte-order mark)   FILE:1: empty file, expected the header "date,n1,n2,n3,n4,n5,n6,bonus"
 //   any other first line                     FILE:1: the header should be "date,n1,n2,n3,n4,n5,n6,bonus"
