@@ -51,4 +51,6 @@ std::string FormatHistory();
 // Replaces path by content, all or nothing: writes a new file beside it (mode 0644, or the mode of the
 // file it replaces), syncs it, renames it over path and syncs the directory. On failure path is left
 // as it was, the new file is removed, and error says why ("cannot create a temporary file in DIR: ...").
+// Only when the closing directory sync fails is path already replaced: then the result is false with
+// "PATH is replaced, but cannot sync DIR: ...", as the change may not survive a crash.
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error);
