@@ -44,8 +44,8 @@ SplitLine SplitFields(std::string_view line) {
     std::size_t start = 0;
     for (;;) {
         const auto comma = line.find(',', start);
-        if (split.count < FieldCount)
-            split.fields[split.count] = TrimBlanks(line.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        // With no comma left, npos - start still reaches the end of the line.
+        if (split.count < FieldCount) split.fields[split.count] = TrimBlanks(line.substr(start, comma - start));
         ++split.count;
         if (comma == std::string_view::npos) return split;
         start = comma + 1;
