@@ -1,0 +1,185 @@
+// Pixels of the drawing layer: the device-context rules the views' coordinates rely on.
+
+#include "platform/graphics.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr Colour Ink{10, 20, 30};
+constexpr Colour Fill{200, 100, 50};
+
+class GraphicsTest : public testing::Test {
+protected:
+    Surface surface{64, 48};
+    DeviceContext dc{surface, surface.Bounds()};
+
+    int CountInk(const Rect& area, Colour colour = Ink)
+    {
+        int count = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                count += surface.PixelAt(x, y) == colour;
+        return count;
+    }
+};
+
+TEST_F(GraphicsTest, ANewContextHasTheOldDefaults)
+{
+    EXPECT_EQ(dc.CurrentPen(), (Pen{PenStyle::Solid, 1, Black}));
+    EXPECT_EQ(dc.CurrentBrush(), Brush{White});
+    EXPECT_EQ(dc.TextColour(), Black);
+    EXPECT_EQ(dc.BackgroundColour(), White);
+}
+
+TEST_F(GraphicsTest, ALineLeavesOutItsEndPoint)
+{
+    dc.SelectPen({PenStyle::Solid, 1, Ink});
+    dc.MoveTo(40, 5);
+    dc.LineTo(40, 30);
+    EXPECT_EQ(CountInk({40, 5, 41, 30}), 25);   // rows 5..29
+    EXPECT_NE(surface.PixelAt(40, 30), Ink);
+    EXPECT_NE(surface.PixelAt(40, 4), Ink);
+    EXPECT_EQ(CountInk(surface.Bounds()), 25);
+    EXPECT_EQ(dc.CurrentPosition(), (Point{40, 30}));
+}
+
+TEST_F(GraphicsTest, ConsecutiveLinesNeverDrawASharedPointTwiceAndCloseTheirCorners)
+{
+    dc.SelectPen({PenStyle::Solid, 1, Ink});
+    dc.MoveTo(2, 2);
+    dc.LineTo(12, 2);
+    dc.LineTo(12, 8);
+    dc.LineTo(2, 8);
+    dc.LineTo(2, 2);
+    EXPECT_EQ(CountInk(surface.Bounds()), 2 * 10 + 2 * 6);
+    EXPECT_EQ(surface.PixelAt(12, 8), Ink);
+}
+
+TEST_F(GraphicsTest, AWidePenCoversABandCentredOnThePath)
+{
+    struct Case {
+        int width;
+        int firstRow;
+        int lastRow;
+    };
+    for (const Case& c : {Case{1, 10, 10}, Case{2, 10, 11}, Case{3, 9, 11}, Case{4, 9, 12}, Case{5, 8, 12}}) {
+        Surface band(64, 48);
+        DeviceContext bandDc(band, band.Bounds());
+        bandDc.SelectPen({PenStyle::Solid, c.width, Ink});
+        bandDc.MoveTo(5, 10);
+        bandDc.LineTo(30, 10);
+        for (int y = 0; y < 48; ++y)
+            EXPECT_EQ(band.PixelAt(17, y) == Ink, y >= c.firstRow && y <= c.lastRow)
+                << "width " << c.width << " row " << y;
+        EXPECT_NE(band.PixelAt(30, 10), Ink) << "width " << c.width;
+        EXPECT_EQ(band.PixelAt(5, 10), Ink) << "width " << c.width;
+    }
+}
+
+TEST_F(GraphicsTest, ADottedPenLeavesThePixelsBetweenItsDotsUntouched)
+{
+    dc.SelectPen({PenStyle::Dotted, 1, Ink});
+    dc.MoveTo(0, 3);
+    dc.LineTo(20, 3);
+    EXPECT_EQ(CountInk({0, 3, 20, 4}), 10);
+    EXPECT_EQ(CountInk({0, 3, 20, 4}, White), 10);
+}
+
+TEST_F(GraphicsTest, SlantedLinesRunFromStartToJustBeforeTheEnd)
+{
+    dc.SelectPen({PenStyle::Solid, 1, Ink});
+    dc.MoveTo(0, 0);
+    dc.LineTo(10, 5);
+    EXPECT_EQ(surface.PixelAt(0, 0), Ink);
+    EXPECT_NE(surface.PixelAt(10, 5), Ink);
+    EXPECT_EQ(CountInk(surface.Bounds()), 10);  // one pixel per column
+}
+
+TEST_F(GraphicsTest, ARectangleFillsItsInsideAndKeepsRightAndBottomOutside)
+{
+    dc.SelectPen({PenStyle::Solid, 1, Ink});
+    dc.SelectBrush({Fill});
+    dc.Rectangle(10, 10, 20, 16);
+    EXPECT_EQ(CountInk(surface.Bounds()), 2 * 10 + 2 * 4);
+    EXPECT_EQ(CountInk(surface.Bounds(), Fill), 8 * 4);
+    EXPECT_EQ(surface.PixelAt(19, 15), Ink);
+    EXPECT_EQ(surface.PixelAt(20, 15), White);
+    EXPECT_EQ(surface.PixelAt(19, 16), White);
+}
+
+TEST_F(GraphicsTest, AWideRectangleBorderReachesOutsideByHalfItsWidth)
+{
+    dc.SelectPen({PenStyle::Solid, 3, Ink});
+    dc.SelectBrush({Fill});
+    dc.Rectangle(10, 10, 20, 20);
+    EXPECT_EQ(surface.PixelAt(9, 9), Ink);      // one outside the corner
+    EXPECT_EQ(surface.PixelAt(20, 20), Ink);
+    EXPECT_EQ(surface.PixelAt(8, 15), White);
+    EXPECT_EQ(surface.PixelAt(11, 15), Ink);    // one inside
+    EXPECT_EQ(surface.PixelAt(12, 15), Fill);
+}
+
+TEST_F(GraphicsTest, ARoundedRectangleLeavesItsCornersOut)
+{
+    dc.SelectPen({PenStyle::Solid, 1, Ink});
+    dc.SelectBrush({Ink});
+    dc.RoundRect(0, 0, 40, 30, 20, 20);
+    EXPECT_EQ(surface.PixelAt(0, 0), White);
+    EXPECT_EQ(surface.PixelAt(39, 29), White);
+    EXPECT_EQ(surface.PixelAt(20, 0), Ink);
+    EXPECT_EQ(surface.PixelAt(0, 15), Ink);
+    EXPECT_EQ(surface.PixelAt(20, 15), Ink);
+    EXPECT_EQ(surface.PixelAt(40, 15), White);
+}
+
+TEST_F(GraphicsTest, DrawingOutsideTheClipChangesNothing)
+{
+    DeviceContext clipped(surface, {10, 10, 20, 20});
+    clipped.SelectPen({PenStyle::Solid, 1, Ink});
+    clipped.MoveTo(0, 15);
+    clipped.LineTo(64, 15);
+    EXPECT_EQ(CountInk(surface.Bounds()), 10);
+    EXPECT_EQ(clipped.Touched(), (Rect{10, 15, 20, 16}));
+}
+
+TEST_F(GraphicsTest, SelectionsPutThePreviousPenAndBrushBack)
+{
+    const Pen original{PenStyle::Solid, 2, Fill};
+    dc.SelectPen(original);
+    {
+        PenSelection pen(dc, {PenStyle::Dotted, 1, Ink});
+        BrushSelection brush(dc, {Ink});
+        EXPECT_EQ(dc.CurrentPen().style, PenStyle::Dotted);
+        EXPECT_EQ(dc.CurrentBrush(), Brush{Ink});
+    }
+    EXPECT_EQ(dc.CurrentPen(), original);
+    EXPECT_EQ(dc.CurrentBrush(), Brush{White});
+}
+
+TEST_F(GraphicsTest, ABitmapIsCopiedUnchanged)
+{
+    Bitmap bitmap{2, 2, {Ink.Pixel(), Fill.Pixel(), Fill.Pixel(), Ink.Pixel()}};
+    dc.CopyBitmap(5, 6, bitmap);
+    EXPECT_EQ(surface.PixelAt(5, 6), Ink);
+    EXPECT_EQ(surface.PixelAt(6, 6), Fill);
+    EXPECT_EQ(surface.PixelAt(5, 7), Fill);
+    EXPECT_EQ(surface.PixelAt(6, 7), Ink);
+    EXPECT_EQ(CountInk(surface.Bounds()), 2);
+}
+
+TEST(ScaledSurfaceTest, EachLogicalPixelIsABlockOfDevicePixels)
+{
+    Surface surface(16, 16, 2);
+    DeviceContext dc(surface, surface.Bounds());
+    dc.SelectPen({PenStyle::Solid, 1, Ink});
+    dc.MoveTo(3, 4);
+    dc.LineTo(3, 6);
+    const std::uint32_t* pixels = surface.Data();
+    const int stride = surface.DeviceWidth();
+    for (int y = 0; y < surface.DeviceHeight(); ++y)
+        for (int x = 0; x < stride; ++x)
+            EXPECT_EQ(pixels[y * stride + x] == Ink.Pixel(), x >= 6 && x < 8 && y >= 8 && y < 12) << x << "," << y;
+}
+
+}  // namespace
