@@ -123,27 +123,19 @@ private:
     Rect touched_;
 };
 
-// Selects a pen for its own lifetime and puts the previous one back at the end.
-class PenSelection {
+// Selects a pen or brush for its own lifetime and puts the previous one back at the end.
+template <class Tool, Tool (DeviceContext::*Select)(const Tool&)>
+class Selection {
 public:
-    PenSelection(DeviceContext& dc, const Pen& pen) : dc_(dc), previous_(dc.SelectPen(pen)) {}
-    ~PenSelection() { dc_.SelectPen(previous_); }
-    PenSelection(const PenSelection&) = delete;
-    PenSelection& operator=(const PenSelection&) = delete;
+    Selection(DeviceContext& dc, const Tool& tool) : dc_(dc), previous_((dc.*Select)(tool)) {}
+    ~Selection() { (dc_.*Select)(previous_); }
+    Selection(const Selection&) = delete;
+    Selection& operator=(const Selection&) = delete;
 
 private:
     DeviceContext& dc_;
-    Pen previous_;
+    Tool previous_;
 };
 
-class BrushSelection {
-public:
-    BrushSelection(DeviceContext& dc, const Brush& brush) : dc_(dc), previous_(dc.SelectBrush(brush)) {}
-    ~BrushSelection() { dc_.SelectBrush(previous_); }
-    BrushSelection(const BrushSelection&) = delete;
-    BrushSelection& operator=(const BrushSelection&) = delete;
-
-private:
-    DeviceContext& dc_;
-    Brush previous_;
-};
+using PenSelection = Selection<Pen, &DeviceContext::SelectPen>;
+using BrushSelection = Selection<Brush, &DeviceContext::SelectBrush>;
