@@ -133,6 +133,10 @@ void FrameWidget::BuildMenu(Window& window)
         QMenuBar* bar = popup.rightAligned ? rightMenuBar_ : menuBar_;
         addItems(bar->addMenu(QString::fromStdString(popup.text)), popup);
     }
+    // The menu bar lays out its corner only when the corner is set, so set it anew.
+    rightMenuBar_->adjustSize();
+    menuBar_->setCornerWidget(rightMenuBar_, Qt::TopRightCorner);
+    rightMenuBar_->setVisible(!rightMenuBar_->actions().isEmpty());
     menu->OnChange([this](int command, bool enabled) {
         if (auto found = actions_.find(command); found != actions_.end())
             found->second->setEnabled(enabled);
