@@ -1,5 +1,6 @@
 // The main window, the view life cycle and the shared commands.
 
+#include "framework/analyzer_window.h"
 #include "framework/colours.h"
 #include "framework/ids.h"
 #include "framework/random_set.h"
@@ -58,6 +59,19 @@ TEST_F(LifeCycleTest, BoardButtonsDoNothingWhileAViewIsOpen)
     App().ProcessPending();
     EXPECT_EQ(ViewState, 1);
     EXPECT_EQ(App().Windows().size(), 2u);
+}
+
+TEST_F(LifeCycleTest, OnlyTheMainWindowHoldsTheEmblem)
+{
+    const auto& main = static_cast<const TAnalyzerWindow&>(*App().MainWindow());
+    EXPECT_EQ(main.LogoBitmap.width, 163);
+    EXPECT_EQ(main.LogoBitmap.height, 179);
+    Click(id_FrequencyAnalyses);
+    EXPECT_TRUE(static_cast<const TAnalyzerWindow&>(Front()).LogoBitmap.IsEmpty());
+    // The emblem stands on the panel with its navy margin.
+    Click(id_ExitView);
+    EXPECT_EQ(Pixel(241, 120), PanelNavy);
+    EXPECT_EQ(Pixel(242, 37), PanelNavy);
 }
 
 TEST_F(LifeCycleTest, ExitProgramEndsTheProgram)
