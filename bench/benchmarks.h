@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// Each registers its group of benchmarks with the figures the summary prints for them.
+
+// The floor: one fill of a 640 by 440 surface. Returns the name of the benchmark the other
+// groups measure against.
+std::string RegisterFloorBenchmarks();
+// Paint and Scale: one full paint of every window, and its internal-command redraw.
+void RegisterWindowBenchmarks(const std::string& floor);
+// Response: from one event to the updated surface.
+void RegisterResponseBenchmarks(const std::string& floor);
+// Start-up: `tallyhex --screenshot` against a bare Qt window that writes the same PNG.
+void RegisterStartupBenchmarks();

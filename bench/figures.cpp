@@ -1,0 +1,119 @@
+#include "figures.h"
+
+#include <cstdio>
+
+namespace {
+
+std::vector<Figure>& Figures()
+{
+    static std::vector<Figure> figures;
+    return figures;
+}
+
+std::vector<std::string>& NotMeasured()
+{
+    static std::vector<std::string> list;
+    return list;
+}
+
+std::string TimeText(double seconds)
+{
+    char text[32];
+    if (seconds >= 1e-3)
+        std::snprintf(text, sizeof text, "%.1f ms", seconds * 1e3);
+    else if (seconds >= 1e-6)
+        std::snprintf(text, sizeof text, "%.2f us", seconds * 1e6);
+    else
+        std::snprintf(text, sizeof text, "%.0f ns", seconds * 1e9);
+    return text;
+}
+
+std::string CounterText(double value, const std::string& counter)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f %s", value, counter.c_str());
+    return text;
+}
+
+}  // namespace
+
+void AddFigure(Figure figure) { Figures().push_back(std::move(figure)); }
+
+void AddNotMeasured(std::string what) { NotMeasured().push_back(std::move(what)); }
+
+void SummaryReporter::ReportRuns(const std::vector<Run>& runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        if (run.error_occurred)
+            continue;
+        const bool median = run.run_type == Run::RT_Aggregate;
+        if (median && run.aggregate_name != "median")
+            continue;
+        Measured& kept = measured_[run.run_name.function_name];
+        if (kept.median && !median)
+            continue;
+        kept.median = median;
+        kept.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        kept.counters.clear();
+        for (const auto& [name, counter] : run.counters)
+            kept.counters[name] = counter.value;
+    }
+}
+
+void SummaryReporter::PrintSummary(std::ostream& out) const
+{
+    auto valueOf = [&](const std::string& name, const std::string& counter, double& value) {
+        const auto found = measured_.find(name);
+        if (found == measured_.end())
+            return false;
+        if (counter.empty()) {
+            value = found->second.seconds;
+            return true;
+        }
+        const auto kept = found->second.counters.find(counter);
+        if (kept == found->second.counters.end())
+            return false;
+        value = kept->second;
+        return true;
+    };
+    auto text = [](double value, const std::string& counter) {
+        return counter.empty() ? TimeText(value) : CounterText(value, counter);
+    };
+
+    char line[512];
+    out << "\nSummary (medians of the repetitions)\n";
+    std::snprintf(line, sizeof line, "%-9s %-58s %12s   %-44s %12s %7s %5s  %s\n", "Group", "Figure", "Value", "Against",
+                  "Base", "Ratio", "Goal", "");
+    out << line;
+    int missed = 0;
+    for (const Figure& figure : Figures()) {
+        double value = 0;
+        if (!valueOf(figure.name, figure.counter, value))
+            continue;
+        double base = 0;
+        const bool hasBase = !figure.base.empty() && valueOf(figure.base, figure.counter, base) && base > 0;
+        const std::string label = figure.counter.empty() ? figure.name : figure.name + " (" + figure.counter + ")";
+        std::string ratio, goal, verdict;
+        if (hasBase) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%.2f", value / base);
+            ratio = number;
+        }
+        if (hasBase && figure.goal > 0) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%.1f", figure.goal);
+            goal = number;
+            const bool met = value / base <= figure.goal;
+            verdict = met ? "met" : "MISSED";
+            missed += !met;
+        }
+        std::snprintf(line, sizeof line, "%-9s %-58s %12s   %-44s %12s %7s %5s  %s\n", figure.group.c_str(),
+                      label.c_str(), text(value, figure.counter).c_str(), hasBase ? figure.base.c_str() : "",
+                      hasBase ? text(base, figure.counter).c_str() : "", ratio.c_str(), goal.c_str(), verdict.c_str());
+        out << line;
+    }
+    for (const std::string& what : NotMeasured())
+        out << "Not measured: " << what << "\n";
+    out << (missed ? std::to_string(missed) + " goal(s) missed.\n" : std::string("Every goal measured is met.\n"));
+}

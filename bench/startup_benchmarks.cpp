@@ -1,0 +1,92 @@
+// Start-up: each iteration starts the program as a child process and waits for it to end;
+// the wall time runs from the spawn to the end, the peak memory is the child's own
+// (its maximum resident set as the kernel reports it to wait4).
+
+#include "benchmarks.h"
+#include "figures.h"
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+struct ChildRun {
+    bool succeeded = false;
+    double seconds = 0;
+    double peakMebibytes = 0;
+};
+
+ChildRun RunChild(const std::vector<std::string>& command)
+{
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    ChildRun run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return run;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child)
+        return run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.peakMebibytes = usage.ru_maxrss / 1024.0;  // ru_maxrss is in KiB
+    run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+void RegisterStartup(const std::string& name, const std::string& binary, const std::vector<std::string>& options)
+{
+    benchmark::RegisterBenchmark(name.c_str(), [binary, options](benchmark::State& state) {
+        const std::filesystem::path directory =
+            std::filesystem::temp_directory_path() / ("tallyhex_bench_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(directory);
+        std::vector<std::string> command{binary};
+        command.insert(command.end(), options.begin(), options.end());
+        command.push_back((directory / "out.png").string());
+        double peak = 0;
+        for (auto _ : state) {
+            const ChildRun run = RunChild(command);
+            if (!run.succeeded) {
+                state.SkipWithError(("failed: " + binary).c_str());
+                break;
+            }
+            state.SetIterationTime(run.seconds);
+            peak += run.peakMebibytes;
+        }
+        state.counters["peak_RSS_MiB"] = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
+        std::filesystem::remove_all(directory);
+    })->UseManualTime()->Iterations(10)->Repetitions(3)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+void RegisterStartupBenchmarks()
+{
+    const std::string bare = "Start-up/bare_window OUT.png";
+    const std::string program = "Start-up/tallyhex --screenshot OUT.png";
+    RegisterStartup(bare, BARE_WINDOW_BINARY, {});
+    RegisterStartup(program, TALLYHEX_BINARY, {"--screenshot"});
+    AddFigure({"Start-up", program, bare, 1.3, ""});
+    AddFigure({"Start-up", program, bare, 1.3, "peak_RSS_MiB"});
+}
