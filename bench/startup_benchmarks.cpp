@@ -1,18 +1,16 @@
-// Start-up: each iteration starts the program as a child process and waits for it to end;
-// the wall time runs from the spawn to the end, the peak memory is the child's own
-// (its maximum resident set as the kernel reports it to wait4).
+// Start-up: each iteration starts the program, through measure_run, as a child process and
+// waits for it to end: the wall time from its fork to its end, and its peak resident memory as
+// the kernel reports it to wait4.
 
 #include "benchmarks.h"
 #include "figures.h"
 
-#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,30 +26,33 @@ struct ChildRun {
 
 ChildRun RunChild(const std::vector<std::string>& command)
 {
-    std::vector<char*> argv;
+    std::vector<char*> argv{const_cast<char*>(MEASURE_RUN_BINARY)};
     for (const std::string& word : command)
         argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
 
+    ChildRun run;
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return run;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-
-    ChildRun run;
-    const auto start = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipe[0]);
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return run;
+    ::close(pipe[1]);
+    FILE* report = fdopen(pipe[0], "r");
+    long peakKibibytes = 0;
+    const bool reported = report && std::fscanf(report, "%lf %ld", &run.seconds, &peakKibibytes) == 2;
+    if (report)
+        std::fclose(report);
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child)
+    if (spawned != 0 || waitpid(child, &status, 0) != child)
         return run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakMebibytes = usage.ru_maxrss / 1024.0;  // ru_maxrss is in KiB
-    run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.peakMebibytes = peakKibibytes / 1024.0;
+    run.succeeded = reported && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 Surface::Surface(int width, int height, int scale)
     : width_(width), height_(height), scale_(scale),
@@ -56,6 +57,27 @@ Brush DeviceContext::SelectBrush(const Brush& brush)
     return previous;
 }
 
+namespace {
+
+// Fills a block of device pixels, already clipped, row by row: the first row pixel by pixel,
+// the others as copies of it, which the C library does many pixels at a time.
+void FillBlock(Surface& surface, int left, int top, int width, int height, std::uint32_t pixel)
+{
+    const int stride = surface.DeviceWidth();
+    std::uint32_t* first = surface.Data() + std::size_t(top) * stride + left;
+    std::fill(first, first + width, pixel);
+    std::uint32_t* row = first;
+    for (int y = 1; y < height; ++y) {
+        row += stride;
+        if (width < 16)
+            std::fill(row, row + width, pixel);
+        else
+            std::memcpy(row, first, std::size_t(width) * sizeof(pixel));
+    }
+}
+
+}  // namespace
+
 void DeviceContext::FillDevice(int left, int top, int right, int bottom, std::uint32_t pixel)
 {
     const int scale = surface_.Scale();
@@ -65,18 +87,20 @@ void DeviceContext::FillDevice(int left, int top, int right, int bottom, std::ui
     bottom = std::min(bottom, clip_.bottom * scale);
     if (right <= left || bottom <= top)
         return;
-    const int stride = surface_.DeviceWidth();
-    std::uint32_t* row = surface_.Data() + std::size_t(top) * stride;
-    for (int y = top; y < bottom; ++y, row += stride)
-        std::fill(row + left, row + right, pixel);
+    FillBlock(surface_, left, top, right - left, bottom - top, pixel);
     touched_ = touched_.United(Rect{left / scale, top / scale, (right + scale - 1) / scale,
                                     (bottom + scale - 1) / scale});
 }
 
 void DeviceContext::FillLogical(const Rect& rect, Colour colour)
 {
+    const Rect area = rect.Intersected(clip_);
+    if (area.IsEmpty())
+        return;
     const int scale = surface_.Scale();
-    FillDevice(rect.left * scale, rect.top * scale, rect.right * scale, rect.bottom * scale, colour.Pixel());
+    FillBlock(surface_, area.left * scale, area.top * scale, area.Width() * scale, area.Height() * scale,
+              colour.Pixel());
+    touched_ = touched_.United(area);
 }
 
 // A pen wider than one pixel covers a band centred on the one-pixel path, across the path's
@@ -240,12 +264,19 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
 
 void DeviceContext::CopyBitmap(int x, int y, const Bitmap& bitmap)
 {
+    const Rect area = Rect{x, y, x + bitmap.width, y + bitmap.height}.Intersected(clip_);
+    if (area.IsEmpty())
+        return;
     const int scale = surface_.Scale();
-    for (int row = 0; row < bitmap.height; ++row)
-        for (int column = 0; column < bitmap.width; ++column) {
-            const int left = (x + column) * scale;
-            const int top = (y + row) * scale;
-            FillDevice(left, top, left + scale, top + scale,
-                       bitmap.pixels[std::size_t(row) * bitmap.width + column]);
-        }
+    const int stride = surface_.DeviceWidth();
+    for (int row = area.top; row < area.bottom; ++row) {
+        const std::uint32_t* source = bitmap.pixels.data() + std::size_t(row - y) * bitmap.width + (area.left - x);
+        std::uint32_t* target = surface_.Data() + std::size_t(row) * scale * stride + std::size_t(area.left) * scale;
+        for (int column = 0; column < area.Width(); ++column)
+            std::fill(target + column * scale, target + (column + 1) * scale, source[column]);
+        // Each logical row stands scale device rows high.
+        for (int copy = 1; copy < scale; ++copy)
+            std::memcpy(target + copy * stride, target, std::size_t(area.Width()) * scale * sizeof(*target));
+    }
+    touched_ = touched_.United(area);
 }
