@@ -59,21 +59,21 @@ Brush DeviceContext::SelectBrush(const Brush& brush)
 
 namespace {
 
-// Fills a block of device pixels, already clipped, row by row: the first row pixel by pixel,
-// the others as copies of it, which the C library does many pixels at a time.
-void FillBlock(Surface& surface, int left, int top, int width, int height, std::uint32_t pixel)
+// Fills a block of device pixels, already clipped. A wide block is filled as copies of its
+// first row, which the C library makes many pixels at a time.
+inline void FillBlock(Surface& surface, int left, int top, int width, int height, std::uint32_t pixel)
 {
     const int stride = surface.DeviceWidth();
     std::uint32_t* first = surface.Data() + std::size_t(top) * stride + left;
-    std::fill(first, first + width, pixel);
-    std::uint32_t* row = first;
-    for (int y = 1; y < height; ++y) {
-        row += stride;
-        if (width < 16)
-            std::fill(row, row + width, pixel);
-        else
-            std::memcpy(row, first, std::size_t(width) * sizeof(pixel));
+    if (width < 16) {
+        for (std::uint32_t* row = first; height > 0; --height, row += stride)
+            for (int x = 0; x < width; ++x)
+                row[x] = pixel;
+        return;
     }
+    std::fill(first, first + width, pixel);
+    for (std::uint32_t* row = first + stride; --height > 0; row += stride)
+        std::memcpy(row, first, std::size_t(width) * sizeof(pixel));
 }
 
 }  // namespace
@@ -92,27 +92,30 @@ void DeviceContext::FillDevice(int left, int top, int right, int bottom, std::ui
                                     (bottom + scale - 1) / scale});
 }
 
-void DeviceContext::FillLogical(const Rect& rect, Colour colour)
+Rect DeviceContext::FillClipped(const Rect& rect, std::uint32_t pixel)
 {
     const Rect area = rect.Intersected(clip_);
     if (area.IsEmpty())
-        return;
+        return area;
     const int scale = surface_.Scale();
-    FillBlock(surface_, area.left * scale, area.top * scale, area.Width() * scale, area.Height() * scale,
-              colour.Pixel());
-    touched_ = touched_.United(area);
+    FillBlock(surface_, area.left * scale, area.top * scale, area.Width() * scale, area.Height() * scale, pixel);
+    return area;
+}
+
+void DeviceContext::FillLogical(const Rect& rect, Colour colour)
+{
+    touched_ = touched_.United(FillClipped(rect, colour.Pixel()));
 }
 
 // A pen wider than one pixel covers a band centred on the one-pixel path, across the path's
 // main direction; an even width puts the odd pixel below or to the right.
-void DeviceContext::PlotPenPixel(int x, int y, bool xMajor)
+Rect DeviceContext::PenBand(int x, int y, bool xMajor) const
 {
     const int before = (pen_.width - 1) / 2;
     const int after = pen_.width / 2;
     if (xMajor)
-        FillLogical({x, y - before, x + 1, y + after + 1}, pen_.colour);
-    else
-        FillLogical({x - before, y, x + after + 1, y + 1}, pen_.colour);
+        return {x, y - before, x + 1, y + after + 1};
+    return {x - before, y, x + after + 1, y + 1};
 }
 
 void DeviceContext::LineTo(int x2, int y2)
@@ -141,15 +144,27 @@ void DeviceContext::LineTo(int x2, int y2)
         return;
     }
 
+    const std::uint32_t pixel = pen_.colour.Pixel();
+    // A thin pen at one device pixel per logical pixel sets single pixels: done in place.
+    const bool singlePixels = pen_.width == 1 && surface_.Scale() == 1;
+    const int stride = surface_.DeviceWidth();
     const int stepX = x2 > x1 ? 1 : -1;
     const int stepY = y2 > y1 ? 1 : -1;
     int error = (xMajor ? dx : dy) / 2;
     int x = x1;
     int y = y1;
     const int steps = xMajor ? dx : dy;
+    // The path runs one way in x and in y, so its first and last bands bound all of it.
+    const Rect firstBand = PenBand(x, y, xMajor);
+    Rect lastBand = firstBand;
     for (int i = 0; i < steps; ++i) {
-        if (pen_.style == PenStyle::Solid || i % 2 == 0)
-            PlotPenPixel(x, y, xMajor);
+        if (pen_.style == PenStyle::Solid || i % 2 == 0) {
+            lastBand = PenBand(x, y, xMajor);
+            if (!singlePixels)
+                FillClipped(lastBand, pixel);
+            else if (clip_.Contains({x, y}))
+                surface_.Data()[std::size_t(y) * stride + x] = pixel;
+        }
         if (xMajor) {
             x += stepX;
             error -= dy;
@@ -166,6 +181,7 @@ void DeviceContext::LineTo(int x2, int y2)
             }
         }
     }
+    touched_ = touched_.United(firstBand.United(lastBand).Intersected(clip_));
 }
 
 void DeviceContext::Rectangle(int left, int top, int right, int bottom)

@@ -108,7 +108,9 @@ public:
     const Rect& Touched() const { return touched_; }
 
 private:
-    void PlotPenPixel(int x, int y, bool xMajor);
+    Rect PenBand(int x, int y, bool xMajor) const;
+    // Fills the part of rect inside the clip and returns it; FillLogical notes it as touched.
+    Rect FillClipped(const Rect& rect, std::uint32_t pixel);
     void FillLogical(const Rect& rect, Colour colour);
     void FillDevice(int left, int top, int right, int bottom, std::uint32_t pixel);
 
