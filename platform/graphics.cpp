@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 Surface::Surface(int width, int height, int scale)
     : width_(width), height_(height), scale_(scale),
@@ -59,21 +60,20 @@ Brush DeviceContext::SelectBrush(const Brush& brush)
 
 namespace {
 
-// Fills a block of device pixels, already clipped. A wide block is filled as copies of its
-// first row, which the C library makes many pixels at a time.
+// Fills a block of device pixels, already clipped. Wide rows go to the C library's wmemset,
+// which fills 32-bit units many at a time (wchar_t is a 32-bit unit here).
 inline void FillBlock(Surface& surface, int left, int top, int width, int height, std::uint32_t pixel)
 {
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
     const int stride = surface.DeviceWidth();
-    std::uint32_t* first = surface.Data() + std::size_t(top) * stride + left;
-    if (width < 16) {
-        for (std::uint32_t* row = first; height > 0; --height, row += stride)
+    std::uint32_t* row = surface.Data() + std::size_t(top) * stride + left;
+    for (; height > 0; --height, row += stride) {
+        if (width < 16)
             for (int x = 0; x < width; ++x)
                 row[x] = pixel;
-        return;
+        else
+            std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), std::size_t(width));
     }
-    std::fill(first, first + width, pixel);
-    for (std::uint32_t* row = first + stride; --height > 0; row += stride)
-        std::memcpy(row, first, std::size_t(width) * sizeof(pixel));
 }
 
 }  // namespace
