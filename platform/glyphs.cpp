@@ -38,9 +38,8 @@ std::unique_ptr<GlyphSet> Rasterise(int scale)
         const QChar character = code < 32 || code == 127 ? QChar(' ') : QChar::fromLatin1(char(code));
         glyph.advance = metrics.horizontalAdvance(character);
         // Room on both sides for glyphs that reach past their advance.
-        glyph.left = -margin;
-        glyph.width = glyph.advance + 2 * margin;
-        QImage image(glyph.width, set->height, QImage::Format_RGB32);
+        const int width = glyph.advance + 2 * margin;
+        QImage image(width, set->height, QImage::Format_RGB32);
         image.fill(Qt::black);
         {
             QPainter painter(&image);
@@ -49,33 +48,18 @@ std::unique_ptr<GlyphSet> Rasterise(int scale)
             painter.setPen(Qt::white);
             painter.drawText(margin, metrics.ascent(), QString(character));
         }
-        glyph.mask.resize(std::size_t(glyph.width) * set->height);
-        int firstInk = glyph.width;
-        int lastInk = -1;
+        const auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) >= 128; };
         for (int y = 0; y < set->height; ++y)
-            for (int x = 0; x < glyph.width; ++x) {
-                const bool ink = qGray(image.pixel(x, y)) >= 128;
-                glyph.mask[std::size_t(y) * glyph.width + x] = ink;
-                if (ink) {
-                    firstInk = std::min(firstInk, x);
-                    lastInk = std::max(lastInk, x);
+            for (int x = 0; x < width;) {
+                if (!inked(x, y)) {
+                    ++x;
+                    continue;
                 }
+                const int start = x;
+                while (x < width && inked(x, y))
+                    ++x;
+                glyph.runs.push_back({y, start - margin, x - start});
             }
-        // Keep only the inked columns.
-        if (lastInk < firstInk) {
-            glyph.mask.clear();
-            glyph.width = 0;
-            glyph.left = 0;
-            continue;
-        }
-        const int width = lastInk - firstInk + 1;
-        std::vector<std::uint8_t> trimmed(std::size_t(width) * set->height);
-        for (int y = 0; y < set->height; ++y)
-            for (int x = 0; x < width; ++x)
-                trimmed[std::size_t(y) * width + x] = glyph.mask[std::size_t(y) * glyph.width + firstInk + x];
-        glyph.mask = std::move(trimmed);
-        glyph.left = firstInk - margin;
-        glyph.width = width;
     }
     return set;
 }

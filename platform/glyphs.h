@@ -5,14 +5,20 @@
 #include <vector>
 
 // Pre-rasterised glyphs of the program's font at one device scale: every character is
-// rasterised once, without anti-aliasing, so that text costs no more than copying its masks.
-// Private to the drawing layer.
+// rasterised once, without anti-aliasing, and kept as its runs of ink, so that text costs no
+// more than filling those runs. Private to the drawing layer.
+
+// Ink on one row of a glyph, from x (relative to the pen position; may be negative) for length
+// device pixels.
+struct InkRun {
+    int row = 0;
+    int x = 0;
+    int length = 0;
+};
 
 struct Glyph {
-    int advance = 0;       // device pixels to the next character
-    int left = 0;          // mask column 0 relative to the pen position (may be negative)
-    int width = 0;         // mask columns
-    std::vector<std::uint8_t> mask;  // height rows of width cells, 1 = ink
+    int advance = 0;            // device pixels to the next character
+    std::vector<InkRun> runs;   // by row, top to bottom
 };
 
 struct GlyphSet {

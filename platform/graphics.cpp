@@ -61,19 +61,33 @@ Brush DeviceContext::SelectBrush(const Brush& brush)
 namespace {
 
 // Fills a block of device pixels, already clipped. Wide rows go to the C library's wmemset,
-// which fills 32-bit units many at a time (wchar_t is a 32-bit unit here).
+// which fills 32-bit units many at a time (wchar_t is a 32-bit unit here); narrow blocks,
+// thick vertical lines and text cells, are filled column by column.
 inline void FillBlock(Surface& surface, int left, int top, int width, int height, std::uint32_t pixel)
 {
     static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
     const int stride = surface.DeviceWidth();
-    std::uint32_t* row = surface.Data() + std::size_t(top) * stride + left;
-    for (; height > 0; --height, row += stride) {
-        if (width < 16)
-            for (int x = 0; x < width; ++x)
-                row[x] = pixel;
-        else
+    std::uint32_t* const corner = surface.Data() + std::size_t(top) * stride + left;
+    if (width >= 12) {
+        for (std::uint32_t* row = corner; height > 0; --height, row += stride)
             std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), std::size_t(width));
+        return;
     }
+    for (int x = 0; x < width; ++x) {
+        std::uint32_t* cell = corner + x;
+        for (int y = 0; y < height; ++y, cell += stride)
+            *cell = pixel;
+    }
+}
+
+// The steps i in [0, steps) at which start + i * direction lies in [low, high), as [first, end).
+std::pair<int, int> StepsInside(int start, int direction, int low, int high, int steps)
+{
+    if (direction == 0)
+        return start >= low && start < high ? std::pair{0, steps} : std::pair{0, 0};
+    const int first = direction > 0 ? low - start : start - high + 1;
+    const int end = direction > 0 ? high - start : start - low + 1;
+    return {std::max(first, 0), std::min(end, steps)};
 }
 
 }  // namespace
@@ -88,8 +102,11 @@ void DeviceContext::FillDevice(int left, int top, int right, int bottom, std::ui
     if (right <= left || bottom <= top)
         return;
     FillBlock(surface_, left, top, right - left, bottom - top, pixel);
-    touched_ = touched_.United(Rect{left / scale, top / scale, (right + scale - 1) / scale,
-                                    (bottom + scale - 1) / scale});
+    if (scale == 1)
+        touched_ = touched_.United(Rect{left, top, right, bottom});
+    else
+        touched_ = touched_.United(Rect{left / scale, top / scale, (right + scale - 1) / scale,
+                                        (bottom + scale - 1) / scale});
 }
 
 Rect DeviceContext::FillClipped(const Rect& rect, std::uint32_t pixel)
@@ -109,7 +126,7 @@ void DeviceContext::FillLogical(const Rect& rect, Colour colour)
 
 // A pen wider than one pixel covers a band centred on the one-pixel path, across the path's
 // main direction; an even width puts the odd pixel below or to the right.
-Rect DeviceContext::PenBand(int x, int y, bool xMajor) const
+inline Rect DeviceContext::PenBand(int x, int y, bool xMajor) const
 {
     const int before = (pen_.width - 1) / 2;
     const int after = pen_.width / 2;
@@ -147,40 +164,66 @@ void DeviceContext::LineTo(int x2, int y2)
     const std::uint32_t pixel = pen_.colour.Pixel();
     // A thin pen at one device pixel per logical pixel sets single pixels: done in place.
     const bool singlePixels = pen_.width == 1 && surface_.Scale() == 1;
+    std::uint32_t* const pixels = surface_.Data();
     const int stride = surface_.DeviceWidth();
+    Point last{x1, y1};
+    const auto plot = [&](int x, int y) {
+        last = {x, y};
+        if (!singlePixels)
+            FillClipped(PenBand(x, y, xMajor), pixel);
+        else if (clip_.Contains(last))
+            pixels[std::size_t(y) * stride + x] = pixel;
+    };
+    const bool dotted = pen_.style == PenStyle::Dotted;
     const int stepX = x2 > x1 ? 1 : -1;
     const int stepY = y2 > y1 ? 1 : -1;
-    int error = (xMajor ? dx : dy) / 2;
-    int x = x1;
-    int y = y1;
     const int steps = xMajor ? dx : dy;
-    // The path runs one way in x and in y, so its first and last bands bound all of it.
-    const Rect firstBand = PenBand(x, y, xMajor);
-    Rect lastBand = firstBand;
-    for (int i = 0; i < steps; ++i) {
-        if (pen_.style == PenStyle::Solid || i % 2 == 0) {
-            lastBand = PenBand(x, y, xMajor);
-            if (!singlePixels)
-                FillClipped(lastBand, pixel);
-            else if (clip_.Contains({x, y}))
-                surface_.Data()[std::size_t(y) * stride + x] = pixel;
-        }
-        if (xMajor) {
-            x += stepX;
-            error -= dy;
-            if (error < 0) {
-                y += stepY;
-                error += dx;
-            }
+    if (dx == 0 || dy == 0) {
+        // A straight dotted line: every other pixel from the start on.
+        const int directionX = dx == 0 ? 0 : stepX;
+        const int directionY = dy == 0 ? 0 : stepY;
+        const int lastDot = (steps - 1) / 2 * 2;
+        if (!singlePixels) {
+            for (int i = 0; i <= lastDot; i += 2)
+                plot(x1 + i * directionX, y1 + i * directionY);
         } else {
-            y += stepY;
-            error -= dx;
-            if (error < 0) {
+            const auto [firstX, endX] = StepsInside(x1, directionX, clip_.left, clip_.right, steps);
+            const auto [firstY, endY] = StepsInside(y1, directionY, clip_.top, clip_.bottom, steps);
+            const int first = (std::max(firstX, firstY) + 1) / 2 * 2;
+            const int end = std::min(endX, endY);
+            const std::ptrdiff_t origin = std::ptrdiff_t(y1) * stride + x1;
+            const std::ptrdiff_t delta = std::ptrdiff_t(directionY) * stride + directionX;
+            for (int i = first; i < end; i += 2)
+                pixels[origin + i * delta] = pixel;
+            last = {x1 + lastDot * directionX, y1 + lastDot * directionY};
+        }
+    } else {
+        int error = (xMajor ? dx : dy) / 2;
+        int x = x1;
+        int y = y1;
+        for (int i = 0; i < steps; ++i) {
+            if (!dotted || i % 2 == 0)
+                plot(x, y);
+            if (xMajor) {
                 x += stepX;
-                error += dy;
+                error -= dy;
+                if (error < 0) {
+                    y += stepY;
+                    error += dx;
+                }
+            } else {
+                y += stepY;
+                error -= dx;
+                if (error < 0) {
+                    x += stepX;
+                    error += dy;
+                }
             }
         }
     }
+    // The path runs one way in x and in y, so its first and last bands bound all of it.
+    const Rect firstBand = PenBand(x1, y1, xMajor);
+    const Rect lastBand = PenBand(last.x, last.y, xMajor);
     touched_ = touched_.United(firstBand.United(lastBand).Intersected(clip_));
 }
 
@@ -259,20 +302,16 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
     const int stride = surface_.DeviceWidth();
     int penX = originX;
     for (unsigned char c : text) {
-        const Glyph& glyph = set.glyphs[c];
-        for (int row = 0; row < set.height; ++row) {
-            const int deviceY = originY + row;
-            if (deviceY < deviceClip.top || deviceY >= deviceClip.bottom)
+        for (const InkRun& run : set.glyphs[c].runs) {
+            const int deviceY = originY + run.row;
+            const int from = std::max(penX + run.x, deviceClip.left);
+            const int to = std::min(penX + run.x + run.length, deviceClip.right);
+            if (deviceY < deviceClip.top || deviceY >= deviceClip.bottom || from >= to)
                 continue;
-            const std::uint8_t* cells = glyph.mask.data() + std::size_t(row) * glyph.width;
             std::uint32_t* line = surface_.Data() + std::size_t(deviceY) * stride;
-            for (int column = 0; column < glyph.width; ++column) {
-                const int deviceX = penX + glyph.left + column;
-                if (cells[column] && deviceX >= deviceClip.left && deviceX < deviceClip.right)
-                    line[deviceX] = ink;
-            }
+            std::fill(line + from, line + to, ink);
         }
-        penX += glyph.advance;
+        penX += set.glyphs[c].advance;
     }
     if (textLog_)
         textLog_->push_back({x, y, textColour_, std::string(text)});
