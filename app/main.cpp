@@ -168,6 +168,7 @@ int main(int argc, char** argv)
 
     const bool historyInstalled = InstallStartHistory(*line, error);
     if (historyInstalled && line->exportHistory) {
+        BuildTwoYearWindow();  // sets DrawCount
         std::string writeError;
         if (!WriteFileAtomically(*line->exportHistory, FormatHistory(), writeError)) {
             std::cerr << "tallyhex: " << writeError << "\n";
