@@ -61,10 +61,7 @@ TEST_F(PatternsTest, MarksFollowTheIndicatedNumberAndTheBonusModeWithoutARepaint
     EXPECT_EQ(TextStringAt(604, 5), "17 ");
 
     // Paint ran once, at opening; every change drew over it.
-    int bonusTexts = 0;
-    for (const DrawnText& text : Texts())
-        bonusTexts += text.x == 350 && text.y == 5;
-    EXPECT_EQ(bonusTexts, 4);
+    EXPECT_EQ(TextsDrawnAt(350, 5), 4);
 }
 
 }  // namespace

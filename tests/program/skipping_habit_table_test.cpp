@@ -132,10 +132,7 @@ TEST_F(SkippingTableTest, EveryChangeRedrawsTheTableInPlace)
     EXPECT_EQ(TextStringAt(610, 7), "54  ");
 
     // Paint ran once, at opening; every change drew over it.
-    int periodTexts = 0;
-    for (const DrawnText& text : Texts())
-        periodTexts += text.x == 240 && text.y == 7;
-    EXPECT_EQ(periodTexts, 5);
+    EXPECT_EQ(TextsDrawnAt(240, 7), 5);
 }
 
 }  // namespace
