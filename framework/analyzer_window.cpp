@@ -8,6 +8,8 @@
 const ResponseTable TAnalyzerWindow::SharedTable{
     OnButton<TAnalyzerWindow>(id_ExitView, &TAnalyzerWindow::ExitView),
     OnButton<TAnalyzerWindow>(id_ExitSubView, &TAnalyzerWindow::ExitSubView),
+    OnCommand<TAnalyzerWindow>(cm_RedrawPatterns, &TAnalyzerWindow::RedrawPatterns),
+    OnCommand<TAnalyzerWindow>(cm_RedrawSkipping, &TAnalyzerWindow::RedrawSkipping),
     OnButton<TAnalyzerWindow>(id_BonusIncluded, &TAnalyzerWindow::BonusIncluded),
     OnButton<TAnalyzerWindow>(id_BonusExcluded, &TAnalyzerWindow::BonusExcluded),
     OnButton<TAnalyzerWindow>(id_GenerateRandom, &TAnalyzerWindow::GenerateRandom),

@@ -48,6 +48,11 @@ protected:
     void GenerateRandom();
     void Destroyed();
 
+    // Internal commands that redraw the changing part of the open view through a device
+    // context of their own; each is defined in the unit of the view that owns it.
+    void RedrawPatterns();
+    void RedrawSkipping();
+
     // Shows a new selection in the open view: the Patterns view and the Skipping Habit Table
     // redraw through their internal commands, every other view repaints its analysis area.
     void ShowNewSelection(bool patternsRedraws);
