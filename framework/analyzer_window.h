@@ -47,6 +47,8 @@ protected:
     void NumberUp();
     void GenerateRandom();
     void Destroyed();
+    // About and the help items: runs the command's dialog modally, with this window as parent.
+    void OpenHelpDialog(const Message& message);
 
     // Shows a new selection in the open view: the Patterns view and the Skipping Habit Table
     // redraw through their internal commands, every other view repaints its analysis area.
