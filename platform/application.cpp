@@ -161,6 +161,9 @@ void FrameWidget::BuildMenu(Window& window)
         QMenuBar* bar = popup.rightAligned ? rightMenuBar_ : menuBar_;
         addItems(bar->addMenu(QString::fromStdString(popup.text)), popup);
     }
+    // The menu bar sized its corner for the right-aligned popups when they were cleared away;
+    // placing the corner again sizes it for the new ones.
+    menuBar_->setCornerWidget(rightMenuBar_, Qt::TopRightCorner);
     menu->OnChange([this](int command, bool enabled) {
         if (auto found = actions_.find(command); found != actions_.end())
             found->second->setEnabled(enabled);
