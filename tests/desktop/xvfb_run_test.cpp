@@ -70,6 +70,25 @@ std::string WindowName(Display* display, ::Window window)
     return text;
 }
 
+// Whether a popup (a menu) is open: a window shown over the others without a window manager.
+bool PopupShown(Display* display)
+{
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return false;
+    bool shown = false;
+    for (unsigned i = 0; i < count && !shown; ++i) {
+        XWindowAttributes attributes{};
+        shown = XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
+                attributes.map_state == IsViewable;
+    }
+    XFree(children);
+    return shown;
+}
+
 // What a window manager sends when the user closes a window.
 void RequestClose(Display* display, ::Window window)
 {
@@ -184,9 +203,11 @@ TEST_P(XvfbRunTest, FrequencyAnalysesOpensTheViewAndItsHelpOnScreenAndClosingThe
     // The view's Help popup, at the right end of the menu bar, opens its help dialog; Escape ends it.
     const int menuBarMiddle = clientTop / 2;
     const RunResult help = xdotoolRun({"mousemove", "--sync", std::to_string(frameX + 620 * scale),
-                                       std::to_string(frameY + menuBarMiddle), "click", "1", "sleep", "0.3", "key",
-                                       "Down", "Return"});
+                                       std::to_string(frameY + menuBarMiddle), "click", "1"});
     ASSERT_EQ(help.status, 0) << help.output;
+    ASSERT_TRUE(WaitUntil([&] { return PopupShown(display.get()); })) << "the Help popup does not open";
+    const RunResult item = xdotoolRun({"key", "Down", "Return"});
+    ASSERT_EQ(item.status, 0) << item.output;
     auto findDialog = [&] {
         return xdotoolRun({"search", "--onlyvisible", "--name", "^Frequency Analyses Help$"}).output;
     };
