@@ -17,7 +17,12 @@ const ResponseTable TAnalyzerWindow::SharedTable{
     OnButton<TAnalyzerWindow>(id_NumberUp, &TAnalyzerWindow::NumberUp),
     OnCommands<TAnalyzerWindow>(cm_TestNumber1, cm_TestNumber54, &TAnalyzerWindow::SetTestedNumber),
     OnCommands<TAnalyzerWindow>(cm_PastTwoYears, cm_SinceFirstDraw, &TAnalyzerWindow::SetTimePeriod),
+    OnCommands<TAnalyzerWindow>(cm_HelpFrequency, cm_HelpRandom, &TAnalyzerWindow::OpenHelpDialog),
+    OnCommands<TAnalyzerWindow>(cm_HelpChartDate, cm_HelpChartView, &TAnalyzerWindow::OpenHelpDialog),
+    OnCommands<TAnalyzerWindow>(cm_HelpEntryDate, cm_HelpEntryView, &TAnalyzerWindow::OpenHelpDialog),
+    OnCommands<TAnalyzerWindow>(cm_HelpArchivesDate, cm_HelpTrendGraph, &TAnalyzerWindow::OpenHelpDialog),
     OnMessage<TAnalyzerWindow>(MessageKind::Destroy, &TAnalyzerWindow::Destroyed),
+    OnCommand<TAnalyzerWindow>(cm_About, &TAnalyzerWindow::OpenHelpDialog),
 };
 
 TAnalyzerWindow::TAnalyzerWindow(Window* parent, std::string caption) : Window(parent, std::move(caption)) {}
