@@ -124,6 +124,19 @@ void WindowState(JsonWriter& json, Window& window)
     json.Close('}');
 }
 
+void DialogState(JsonWriter& json, const Dialog& dialog)
+{
+    json.Open('{');
+    json.Field("name", dialog.Template().name);
+    json.Field("caption", dialog.Template().caption);
+    json.Key("texts");
+    json.Open('[');
+    for (const std::string& text : dialog.Texts())
+        json.Value(text);
+    json.Close(']');
+    json.Close('}');
+}
+
 }  // namespace
 
 std::optional<std::vector<PlayEvent>> ParseEvents(const std::string& text, const std::string& fileName,
@@ -199,6 +212,7 @@ bool ApplyEvent(Application& application, const PlayEvent& event, std::string& e
         application.PressMouse(MessageKind::RightButtonDown, event.position);
         break;
     case PlayEvent::Kind::DialogClose:
+        application.CloseDialog();
         break;
     }
     application.ProcessPending();
@@ -229,7 +243,10 @@ std::string StateJson(const Application& application)
         WindowState(json, *window);
     json.Close(']');
     json.Key("dialog");
-    json.Null();
+    if (const Dialog* dialog = application.OpenDialog())
+        DialogState(json, *dialog);
+    else
+        json.Null();
     json.Close('}');
     return json.Text() + "\n";
 }

@@ -22,8 +22,8 @@ std::optional<std::vector<PlayEvent>> ReadEvents(const std::string& path, std::s
 std::optional<std::vector<PlayEvent>> ParseEvents(const std::string& text, const std::string& fileName,
                                                   std::string& error);
 
-// Applies one event to the window in front; false, with error "what is wrong", when the front
-// window has no such button or menu item.
+// Applies one event to the window in front; while a dialog is open, only "dialog close" has an
+// effect. False, with error "what is wrong", when the front window has no such button or menu item.
 bool ApplyEvent(Application& application, const PlayEvent& event, std::string& error);
 
 // The shared globals, the open windows and the open dialog, as one JSON object.

@@ -31,13 +31,16 @@ Analyses the draw history of a 6-of-54 lotto game with a bonus number.
                            rbutton X Y    press the right mouse button at (X, Y)
                            dialog close   close the open dialog
                          blank lines and lines starting with # are skipped
-  --screenshot OUT.png   write the front window's client area (640 by 440) as a PNG
-  --state OUT.json       write the shared state and the open windows as JSON
+  --screenshot OUT.png   write the front window's client area (640 by 440) as a PNG;
+                         while a dialog is open, the dialog
+  --state OUT.json       write the shared state, the open windows and the open dialog
+                         as JSON
   --help                 show this help and exit
   --version              show the version and exit
 
 With --play, --screenshot or --state the program runs without a display: it starts as usual,
-applies the events, lets every pending paint happen, writes the outputs and exits.
+applies the events, lets every pending paint happen, writes the outputs and exits. A dialog
+that an event opens stays open until "dialog close"; meanwhile the other events have no effect.
 
 History file: a first line "date,n1,n2,n3,n4,n5,n6,bonus", then one line per draw from the
 first draw (1987-06-03) on, without gaps: the draw's date as YYYY-MM-DD (Wednesdays and
@@ -168,6 +171,7 @@ int main(int argc, char** argv)
 
     const bool historyInstalled = InstallStartHistory(*line, error);
     if (historyInstalled && line->exportHistory) {
+        BuildTwoYearWindow();  // sets DrawCount
         std::string writeError;
         if (!WriteFileAtomically(*line->exportHistory, FormatHistory(), writeError)) {
             std::cerr << "tallyhex: " << writeError << "\n";

@@ -5,6 +5,9 @@
 #include "framework/random_set.h"
 #include "history/draw_history.h"
 #include "views/frequency_analyzer.h"
+#include "views/patterns.h"
+#include "views/random_generator.h"
+#include "views/skipping_habit_table.h"
 
 #include <memory>
 
@@ -59,6 +62,15 @@ void TMainWindow::OpenView(const Message& message)
     switch (message.id) {
     case id_FrequencyAnalyses:
         view = std::make_unique<TFrequencyWindow>(this, "Frequency Analyzer");
+        break;
+    case id_Patterns:
+        view = std::make_unique<TPatternsWindow>(this, "Patterns");
+        break;
+    case id_SkippingTable:
+        view = std::make_unique<TSkippingWindow>(this, "Skipping Habit Table");
+        break;
+    case id_RandomGenerator:
+        view = std::make_unique<TRandomWindow>(this, "Random Numbers Generator");
         break;
     default:
         return;  // a view not built yet

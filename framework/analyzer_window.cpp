@@ -8,6 +8,8 @@
 const ResponseTable TAnalyzerWindow::SharedTable{
     OnButton<TAnalyzerWindow>(id_ExitView, &TAnalyzerWindow::ExitView),
     OnButton<TAnalyzerWindow>(id_ExitSubView, &TAnalyzerWindow::ExitSubView),
+    OnCommand<TAnalyzerWindow>(cm_RedrawPatterns, &TAnalyzerWindow::RedrawPatterns),
+    OnCommand<TAnalyzerWindow>(cm_RedrawSkipping, &TAnalyzerWindow::RedrawSkipping),
     OnButton<TAnalyzerWindow>(id_BonusIncluded, &TAnalyzerWindow::BonusIncluded),
     OnButton<TAnalyzerWindow>(id_BonusExcluded, &TAnalyzerWindow::BonusExcluded),
     OnButton<TAnalyzerWindow>(id_GenerateRandom, &TAnalyzerWindow::GenerateRandom),
@@ -15,7 +17,12 @@ const ResponseTable TAnalyzerWindow::SharedTable{
     OnButton<TAnalyzerWindow>(id_NumberUp, &TAnalyzerWindow::NumberUp),
     OnCommands<TAnalyzerWindow>(cm_TestNumber1, cm_TestNumber54, &TAnalyzerWindow::SetTestedNumber),
     OnCommands<TAnalyzerWindow>(cm_PastTwoYears, cm_SinceFirstDraw, &TAnalyzerWindow::SetTimePeriod),
+    OnCommands<TAnalyzerWindow>(cm_HelpFrequency, cm_HelpRandom, &TAnalyzerWindow::OpenHelpDialog),
+    OnCommands<TAnalyzerWindow>(cm_HelpChartDate, cm_HelpChartView, &TAnalyzerWindow::OpenHelpDialog),
+    OnCommands<TAnalyzerWindow>(cm_HelpEntryDate, cm_HelpEntryView, &TAnalyzerWindow::OpenHelpDialog),
+    OnCommands<TAnalyzerWindow>(cm_HelpArchivesDate, cm_HelpTrendGraph, &TAnalyzerWindow::OpenHelpDialog),
     OnMessage<TAnalyzerWindow>(MessageKind::Destroy, &TAnalyzerWindow::Destroyed),
+    OnCommand<TAnalyzerWindow>(cm_About, &TAnalyzerWindow::OpenHelpDialog),
 };
 
 TAnalyzerWindow::TAnalyzerWindow(Window* parent, std::string caption) : Window(parent, std::move(caption)) {}

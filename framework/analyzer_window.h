@@ -47,6 +47,13 @@ protected:
     void NumberUp();
     void GenerateRandom();
     void Destroyed();
+    // About and the help items: runs the command's dialog modally, with this window as parent.
+    void OpenHelpDialog(const Message& message);
+
+    // Internal commands that redraw the changing part of the open view through a device
+    // context of their own; each is defined in the unit of the view that owns it.
+    void RedrawPatterns();
+    void RedrawSkipping();
 
     // Shows a new selection in the open view: the Patterns view and the Skipping Habit Table
     // redraw through their internal commands, every other view repaints its analysis area.

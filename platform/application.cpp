@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -22,10 +23,14 @@ namespace {
 
 Application* TheApplication = nullptr;
 
-QImage SurfaceImage(const Surface& surface)
+// Shows a surface at the widget's top left corner, each device pixel of it on one of the screen.
+void ShowSurface(QWidget& widget, const Surface& surface)
 {
-    return QImage(reinterpret_cast<const uchar*>(surface.Data()), surface.DeviceWidth(), surface.DeviceHeight(),
-                  surface.DeviceWidth() * 4, QImage::Format_RGB32);
+    QImage image(reinterpret_cast<const uchar*>(surface.Data()), surface.DeviceWidth(), surface.DeviceHeight(),
+                 surface.DeviceWidth() * 4, QImage::Format_RGB32);
+    image.setDevicePixelRatio(surface.Scale());
+    QPainter painter(&widget);
+    painter.drawImage(0, 0, image);
 }
 
 QIcon IconOf(const std::string& name)
@@ -63,10 +68,7 @@ WindowPeer::WindowPeer(Window& window, QWidget* parent) : QWidget(parent), windo
 void WindowPeer::paintEvent(QPaintEvent*)
 {
     window_.PaintPending();
-    QPainter painter(this);
-    QImage image = SurfaceImage(window_.GetSurface());
-    image.setDevicePixelRatio(window_.GetSurface().Scale());
-    painter.drawImage(0, 0, image);
+    ShowSurface(*this, window_.GetSurface());
 }
 
 void WindowPeer::mousePressEvent(QMouseEvent* event)
@@ -78,6 +80,32 @@ void WindowPeer::mousePressEvent(QMouseEvent* event)
         GetApplication().PressMouse(MessageKind::RightButtonDown, position);
     GetApplication().ProcessPending();
 }
+
+// --- DialogPeer -----------------------------------------------------------------------------
+
+DialogPeer::DialogPeer(Dialog& dialog, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      dialog_(dialog)
+{
+    setWindowTitle(QString::fromStdString(dialog.Template().caption));
+    setFixedSize(dialog.GetSurface().Width(), dialog.GetSurface().Height());
+    setModal(true);
+    for (const DialogControl& control : dialog.Template().controls) {
+        if (control.kind != DialogControl::Kind::Button)
+            continue;
+        auto* button = new QPushButton(QString::fromStdString(control.text), this);
+        const Rect area = DialogUnitsToPixels(control.rect);
+        button->setGeometry(area.left, area.top, area.Width(), area.Height());
+        QObject::connect(button, &QPushButton::clicked, this, &QDialog::accept);
+    }
+    // The position is taken from the parent's client area.
+    const Rect area = DialogUnitsToPixels(dialog.Template().rect);
+    const QPoint origin = dialog.Parent() && dialog.Parent()->Peer() ? dialog.Parent()->Peer()->mapToGlobal(QPoint())
+                                                                      : QPoint();
+    move(origin + QPoint(area.left, area.top));
+}
+
+void DialogPeer::paintEvent(QPaintEvent*) { ShowSurface(*this, dialog_.GetSurface()); }
 
 // --- FrameWidget ----------------------------------------------------------------------------
 
@@ -176,12 +204,15 @@ Application::Application(std::string name, int& argc, char** argv, Options optio
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The peer needs the toolkit's application object before any widget exists.
     peer_ = std::make_unique<ApplicationPeer>(*this, argc, argv);
+    // Desktops find the launcher entry, and with it the icon, under the program's name.
+    QGuiApplication::setDesktopFileName(QCoreApplication::applicationName());
     peer_->qt.setFont(ProgramFont());
     peer_->frame.setFont(ProgramFont());
 }
 
 Application::~Application()
 {
+    dialog_.reset();
     closed_.clear();
     while (!windows_.empty())
         windows_.pop_back();
@@ -228,6 +259,7 @@ Window* Application::MakeWindow(std::unique_ptr<Window> window)
         classes_.push_back(windowClass);
     }
     created.class_ = classes_[index];
+    created.surface_ = Surface(Window::ClientWidth, Window::ClientHeight, SurfaceScale());
     created.peer_ = std::make_unique<WindowPeer>(created, peer_->frame.ClientArea());
     windows_.push_back(std::move(window));
     ShowFront();
@@ -287,7 +319,8 @@ bool Application::ClickButton(int id)
     Window* front = FrontWindow();
     if (!front || !front->HasButton(id))
         return false;
-    front->Dispatch({MessageKind::Button, id, {}});
+    if (!dialog_)
+        front->Dispatch({MessageKind::Button, id, {}});
     return true;
 }
 
@@ -298,15 +331,39 @@ bool Application::ChooseMenuItem(int command)
     const MenuItem* item = menu ? menu->FindCommand(command) : nullptr;
     if (!item)
         return false;
-    if (item->enabled)
+    if (item->enabled && !dialog_)
         SendCommand(command);
     return true;
 }
 
 void Application::PressMouse(MessageKind button, Point position)
 {
-    if (Window* front = FrontWindow())
+    if (Window* front = FrontWindow(); front && !dialog_)
         front->Dispatch({button, 0, position});
+}
+
+void Application::ExecDialog(std::unique_ptr<Dialog> dialog)
+{
+    if (!dialog->IsLoaded())
+        return;
+    dialog_ = std::move(dialog);
+    const Rect area = DialogUnitsToPixels(dialog_->Template().rect);
+    dialog_->surface_ = Surface(area.Width(), area.Height(), SurfaceScale());
+    dialog_->Draw();
+    dialog_->peer_ = std::make_unique<DialogPeer>(*dialog_, &peer_->frame);
+    if (options_.headless) {
+        dialog_->peer_->show();
+        return;
+    }
+    dialog_->peer_->exec();
+    dialog_.reset();
+}
+
+int Application::SurfaceScale() const
+{
+    if (options_.headless)
+        return 1;
+    return std::max(1, int(std::ceil(peer_->frame.devicePixelRatio())));
 }
 
 void Application::Close(Window& window)
@@ -358,7 +415,8 @@ bool Application::SaveScreenshot(const std::string& path, std::string& error)
         error = "no window is open";
         return false;
     }
-    const QImage image = front->peer_->grab().toImage();
+    QWidget& shown = dialog_ ? static_cast<QWidget&>(*dialog_->peer_) : *front->peer_;
+    const QImage image = shown.grab().toImage();
     if (!image.save(QString::fromStdString(path), "PNG")) {
         error = "cannot write " + path;
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dialog.h"
 #include "platform/window.h"
 
 #include <memory>
@@ -50,17 +51,26 @@ public:
     Window* FrontWindow() const { return windows_.empty() ? nullptr : windows_.back().get(); }
     std::vector<Window*> Windows() const;
 
-    // Input as the user gives it, to the window in front. Each returns false when the front
-    // window has no such button or menu item.
+    // Input as the user gives it, to the window in front; while a dialog is open it has no
+    // effect. Each returns false when the front window has no such button or menu item.
     bool ClickButton(int id);
     bool ChooseMenuItem(int command);  // a greyed item does nothing
     void PressMouse(MessageKind button, Point position);
+
+    // Shows the dialog modally until it is ended, then destroys it; a dialog whose resource
+    // is missing is not shown. Headless, it returns at once and the dialog stays open, its
+    // parent taking no input, until CloseDialog.
+    void ExecDialog(std::unique_ptr<Dialog> dialog);
+    const Dialog* OpenDialog() const { return dialog_.get(); }
+    // Ends the open dialog, as its OK, Escape or Close would.
+    void CloseDialog() { dialog_.reset(); }
 
     // Runs what is pending: the destruction of closed windows, then every paint owed to a
     // shown window.
     void ProcessPending();
 
-    // The front window's client area as shown, with its push buttons, as a PNG file.
+    // The front window's client area as shown, with its push buttons, as a PNG file; while a
+    // dialog is open, the dialog's.
     bool SaveScreenshot(const std::string& path, std::string& error);
 
     // A modal message box with an OK button (on stderr when headless).
@@ -71,6 +81,9 @@ private:
     void Close(Window& window);
     void ScheduleProcessing();
     void ShowFront();
+    // Device pixels per logical pixel for new surfaces: the screen's ratio, rounded up so that
+    // nothing is stretched; 1 without a display.
+    int SurfaceScale() const;
 
     std::string name_;
     Options options_;
@@ -78,6 +91,7 @@ private:
     std::unique_ptr<Window> pendingMain_;
     std::vector<std::unique_ptr<Window>> windows_;
     std::vector<std::unique_ptr<Window>> closed_;
+    std::unique_ptr<Dialog> dialog_;
     std::vector<WindowClass> classes_;
     std::vector<std::string> classNames_;
     bool processingScheduled_ = false;

@@ -19,9 +19,9 @@ constexpr const char* FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansCon
 QString FontFamily()
 {
     static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(FontFile);
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        return families.isEmpty() ? QString("DejaVu Sans Condensed") : families.first();
+        // The file names two families, "DejaVu Sans" first, whose bold face is the wide one.
+        QFontDatabase::addApplicationFont(FontFile);
+        return QString("DejaVu Sans Condensed");
     }();
     return family;
 }

@@ -39,6 +39,29 @@ int TextWidth(std::string_view text)
 
 int TextHeight() { return GlyphsForScale(1).height; }
 
+std::vector<std::string> WrapText(std::string_view text, int width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::size_t wordStart = std::min(text.find_first_not_of(' ', position), text.size());
+        const std::size_t wordEnd = std::min(text.find(' ', wordStart), text.size());
+        const std::string_view word = text.substr(wordStart, wordEnd - wordStart);
+        std::string longer = line + std::string(text.substr(position, wordStart - position)) + std::string(word);
+        if (line.empty() || TextWidth(longer) <= width) {
+            line = std::move(longer);
+        } else {
+            lines.push_back(std::move(line));
+            line = word;
+        }
+        position = wordEnd;
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
+    return lines;
+}
+
 DeviceContext::DeviceContext(Surface& surface, const Rect& clip, std::vector<DrawnText>* textLog)
     : surface_(surface), clip_(clip.Intersected(surface.Bounds())), textLog_(textLog)
 {

@@ -74,6 +74,9 @@ struct DrawnText {
 // (scale 1) glyphs.
 int TextWidth(std::string_view text);
 int TextHeight();
+// The text broken into lines no wider than width, between words; a word wider than width
+// stands on a line of its own. Blanks at a break are dropped.
+std::vector<std::string> WrapText(std::string_view text, int width);
 
 class DeviceContext {
 public:

@@ -3,9 +3,11 @@
 // The toolkit's side of windows and the application. Private to the layer.
 
 #include "platform/application.h"
+#include "platform/dialog.h"
 #include "platform/window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QWidget>
@@ -23,6 +25,19 @@ protected:
 
 private:
     Window& window_;
+};
+
+// A dialog on screen: its picture with its push buttons, in a modal frame with a caption and a
+// Close; each button, Escape and the Close end it alike.
+class DialogPeer : public QDialog {
+public:
+    DialogPeer(Dialog& dialog, QWidget* owner);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Dialog& dialog_;
 };
 
 // The one top-level window on screen: the front window's caption, menu bar and client area.

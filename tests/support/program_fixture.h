@@ -61,6 +61,14 @@ protected:
                                   [&](const DrawnText& text) { return text.x == x && text.y == y; });
         return found == texts.rend() ? nullptr : &*found;
     }
+    // How many texts were drawn at (x, y) since the last Paint began: a redraw that runs
+    // without a Paint adds one each time.
+    int TextsDrawnAt(int x, int y)
+    {
+        const auto& texts = Texts();
+        return int(std::count_if(texts.begin(), texts.end(),
+                                 [&](const DrawnText& text) { return text.x == x && text.y == y; }));
+    }
     std::string TextStringAt(int x, int y)
     {
         const DrawnText* text = TextAt(x, y);

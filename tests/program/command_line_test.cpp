@@ -1,0 +1,94 @@
+// The program as a command: exporting the history in use, and the headless run's faults.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;  // stdout and stderr
+};
+
+ProgramRun Tallyhex(const std::string& arguments)
+{
+    ProgramRun run;
+    const std::string command = std::string(TALLYHEX_BINARY) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Contents(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class CommandLineTest : public testing::Test {
+protected:
+    fs::path directory = fs::temp_directory_path() / ("tallyhex-cli-" + std::to_string(::getpid()));
+    void SetUp() override { fs::create_directories(directory); }
+    void TearDown() override { fs::remove_all(directory); }
+};
+
+TEST_F(CommandLineTest, ExportsTheHistoryInUseAndReadsItBack)
+{
+    const fs::path exported = directory / "history.csv";
+    ASSERT_EQ(Tallyhex("--export-history " + exported.string()).status, 0);
+    const std::string text = Contents(exported);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1016);
+    EXPECT_TRUE(text.starts_with("date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,7,23,24,27,28,30,46\n"));
+
+    const fs::path again = directory / "again.csv";
+    ASSERT_EQ(Tallyhex("--history " + exported.string() + " --export-history " + again.string()).status, 0);
+    EXPECT_EQ(Contents(again), text);
+}
+
+TEST_F(CommandLineTest, AFaultyEventFileEndsTheRunWithoutOutputs)
+{
+    struct Case {
+        const char* events;
+        const char* message;
+    };
+    for (const Case& c : {Case{"# open\nbutton 1000\nclick 3\n", ":3: not an event: click 3"},
+                          Case{"button 1000\nbutton 1019\n", ":2: the front window has no button 1019"},
+                          Case{"menu 999\n", ":1: the front window's menu has no item 999"}}) {
+        const fs::path events = directory / "events";
+        std::ofstream(events) << c.events;
+        const fs::path state = directory / "state.json";
+        const ProgramRun run = Tallyhex("--play " + events.string() + " --state " + state.string());
+        EXPECT_EQ(run.status, 2) << c.events;
+        EXPECT_NE(run.output.find(events.string() + c.message), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(state)) << c.events;
+    }
+}
+
+TEST_F(CommandLineTest, AnInvalidHistoryFileIsNamedWithItsLine)
+{
+    const fs::path history = directory / "history.csv";
+    std::ofstream(history) << "date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,7,23,24,27,28,55,46\n";
+    const ProgramRun run = Tallyhex("--history " + history.string() + " --state " + (directory / "s.json").string());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find(history.string() + ":2: 55 is not a number from 1 to 54"), std::string::npos)
+        << run.output;
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "views/patterns.h"
+
+#include "framework/globals.h"
+#include "framework/ids.h"
+#include "framework/text.h"
+#include "history/draw_history.h"
+
+namespace {
+
+// The grid's rows: number n spans y = 6n + 18 to 6n + 22, so presses at y 24..347 pick a number.
+constexpr int FirstRowY = 24;
+constexpr int RowHeight = 6;
+constexpr int LastRowEndY = 347;
+
+bool OnARow(int y) { return y >= FirstRowY && y <= LastRowEndY; }
+
+int DrawColumnX(int entry) { return 3 * entry + 5; }
+
+}  // namespace
+
+const ResponseTable TPatternsWindow::PatternsTable{
+    {OnMessage<TPatternsWindow>(MessageKind::LeftButtonDown, &TPatternsWindow::LeftButtonDown)},
+    &TAnalyzerWindow::SharedTable};
+
+TPatternsWindow::TPatternsWindow(Window* parent, std::string caption) : TAnalyzerWindow(parent, std::move(caption))
+{
+    ClickY = -1;
+    ViewState = 6;
+    AddButton(id_BonusIncluded, "Bonus # INCLUDED", 7, 395, 223, 40);
+    AddButton(id_BonusExcluded, "Bonus # EXCLUDED", 230, 395, 223, 40);
+    AddButton(id_ExitView, "Exit", 453, 395, 179, 40);
+    SetMenu(LoadMenu("menu6"));
+    TimePeriod = 1;
+}
+
+void TPatternsWindow::Paint(DeviceContext& dc)
+{
+    dc.SetBackgroundColour(LightGrey);
+    FrameBox(dc, 1, 1, 636, 438, 3, Violet);
+    for (int i = 1; i <= 208; ++i)
+        DrawLine(dc, DrawColumnX(i), 350, DrawColumnX(i), 356, PenStyle::Solid, 1, DarkRed);
+
+    dc.SetTextColour(Navy);
+    dc.TextOut(7, 366, "<-Two Years Ago");
+    dc.TextOut(569, 366, "Present->");
+    dc.TextOut(235, 5, "Bonus Numbers:");
+    dc.SetTextColour(Blue);
+    dc.TextOut(260, 366, "Two Year Draws");
+    dc.SetTextColour(DarkRed);
+    dc.TextOut(480, 5, "Indicated Number:");
+
+    RedrawPatterns();
+}
+
+// A press waits in ClickY for the redraw, which turns it into the indicated number; a press
+// off the rows is never applied.
+void TPatternsWindow::LeftButtonDown(const Message& message)
+{
+    ClickX = std::int16_t(message.position.x);
+    ClickY = std::int16_t(message.position.y);
+    if (OnARow(ClickY))
+        SendInternalCommand(cm_RedrawPatterns);
+}
+
+// Draws every mark on every run, so a new indicated number or bonus mode needs no clearing.
+void TAnalyzerWindow::RedrawPatterns()
+{
+    auto dc = GetDC();
+    dc.SetBackgroundColour(LightGrey);
+    dc.SetTextColour(Blue);
+
+    if (OnARow(ClickY)) {
+        TestedNumber = std::int16_t((ClickY - FirstRowY) / RowHeight + 1);
+        ClickY = -1;
+    }
+
+    dc.TextOut(350, 5, BonusMode == 7 ? "Included " : "Excluded");
+    dc.SetTextColour(Yellow);
+    dc.TextOut(604, 5, NumberField(TestedNumber, 2) + " ");
+
+    for (int i = 1; i <= 208; ++i)
+        for (int j = 1; j <= 7; ++j) {
+            const int n = TwoYearWindow[i][j];
+            // A draw whose numbers are missing, or one before the first draw, has no marks.
+            if (n == 0)
+                continue;
+            const Colour colour = j > BonusMode ? LightGrey : n == TestedNumber ? Yellow : Purple;
+            FillBox(dc, DrawColumnX(i), 6 * n + 18, DrawColumnX(i) + 1, 6 * n + 23, 1, colour);
+        }
+}

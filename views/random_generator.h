@@ -1,0 +1,10 @@
+#pragma once
+
+#include "framework/analyzer_window.h"
+
+// The current random set in large figures, smallest first, in six staggered coloured boxes.
+class TRandomWindow : public TAnalyzerWindow {
+public:
+    TRandomWindow(Window* parent, std::string caption);
+    void Paint(DeviceContext& dc) override;
+};

@@ -1,0 +1,121 @@
+#include "views/skipping_habit_table.h"
+
+#include "framework/globals.h"
+#include "framework/ids.h"
+#include "framework/text.h"
+#include "history/draw_history.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const PeriodTexts[7] = {"",
+                                    "  Past 2 Years - 208 draws        ",
+                                    "     Past Year - 104 draws          ",
+                                    "  Past 6 Months - 52 draws        ",
+                                    "  Past 3 Months - 26 draws        ",
+                                    "  Past 6 Weeks - 12 draws         ",
+                                    "  Draws since June 3, 1987"};
+
+int WindowLength() { return TimePeriod == 6 ? DrawCount : PeriodLength[TimePeriod]; }
+
+// A draw that held the number twice is still one drawing, so no skip comes out negative.
+bool HoldsTestedNumber(const DrawRecord& draw)
+{
+    for (int j = 1; j <= BonusMode; ++j)
+        if (draw[j] == TestedNumber)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::array<std::int16_t, 100> CountSkips()
+{
+    std::array<std::int16_t, 100> SkipCounts{};
+    const auto count = [&](int skip) { ++SkipCounts[std::min(skip, 99)]; };
+    const int LastIndex = DrawCount - 1;
+    const int N = WindowLength();
+    int NextAfterHit = 0;
+    for (int i = 0; i <= LastIndex; ++i)
+        if (HoldsTestedNumber(DrawArchive[i])) {
+            const int skip = i - NextAfterHit;
+            NextAfterHit = i + 1;
+            if (i > LastIndex - N)
+                count(skip);
+        }
+    // The skip still running at the last draw counts whatever the period.
+    if (NextAfterHit <= LastIndex)
+        count(LastIndex + 1 - NextAfterHit);
+    return SkipCounts;
+}
+
+TSkippingWindow::TSkippingWindow(Window* parent, std::string caption) : TAnalyzerWindow(parent, std::move(caption))
+{
+    ViewState = 9;
+    AddButton(id_BonusIncluded, "Bonus # INCLUDED", 7, 395, 153, 40);
+    AddButton(id_BonusExcluded, "Bonus # EXCLUDED", 160, 395, 153, 40);
+    AddButton(id_NumberDown, "Number DN", 313, 395, 106, 40);
+    AddButton(id_NumberUp, "Number UP", 419, 395, 106, 40);
+    AddButton(id_ExitView, "Exit", 525, 395, 107, 40);
+    SetMenu(LoadMenu("menu9"));
+    TimePeriod = 1;
+}
+
+// Row r, column c holds the count of skips of 10r + c draws; the last cell is 99 or more.
+void TSkippingWindow::Paint(DeviceContext& dc)
+{
+    dc.SetBackgroundColour(LightGrey);
+    FrameBox(dc, 1, 1, 636, 438, 3, Red);
+
+    dc.SetTextColour(Black);
+    for (int k = 0; k <= 9; ++k) {
+        dc.TextOut(40 * k + 156, 40, std::to_string(k));
+        if (k >= 1) {
+            dc.TextOut(111, 30 * k + 70, std::to_string(10 * k));
+            DrawLine(dc, 102, 30 * k + 63, 536, 30 * k + 63, PenStyle::Solid, 2, Blue);
+            DrawLine(dc, 40 * k + 139, 36, 40 * k + 139, 360, PenStyle::Solid, 2, Blue);
+        }
+    }
+
+    DrawLine(dc, 98, 32, 539, 32, PenStyle::Solid, 5, Red);
+    DrawLine(dc, 98, 62, 539, 62, PenStyle::Solid, 5, Red);
+    DrawLine(dc, 98, 363, 539, 363, PenStyle::Solid, 5, Red);
+    DrawLine(dc, 98, 35, 98, 363, PenStyle::Solid, 5, Red);
+    DrawLine(dc, 138, 35, 138, 363, PenStyle::Solid, 5, Red);
+    DrawLine(dc, 539, 35, 539, 363, PenStyle::Solid, 5, Red);
+
+    dc.SetTextColour(Navy);
+    dc.TextOut(500, 7, "Tested Number:");
+    dc.TextOut(235, 372, "Bonus Numbers:");
+
+    RedrawSkipping();
+}
+
+void TAnalyzerWindow::RedrawSkipping()
+{
+    auto dc = GetDC();
+    dc.SetBackgroundColour(LightGrey);
+    const auto SkipCounts = CountSkips();
+
+    dc.SetTextColour(Yellow);
+    dc.TextOut(610, 7, NumberField(TestedNumber, 2) + "  ");
+    dc.TextOut(350, 372, BonusMode == 7 ? "Included " : "Excluded");
+
+    // The wipe spans the figure's whole text line, so no part of an earlier figure stays.
+    dc.SetTextColour(Purple);
+    for (int r = 0; r <= 9; ++r)
+        for (int c = 0; c <= 9; ++c) {
+            FillBox(dc, 40 * c + 147, 30 * r + 70, 40 * c + 172, 30 * r + 70 + TextHeight(), 1, LightGrey);
+            if (const int skips = SkipCounts[10 * r + c]; skips > 0)
+                dc.TextOut(40 * c + 147, 30 * r + 70, NumberField(skips, 3));
+        }
+
+    dc.SetTextColour(Blue);
+    dc.TextOut(200, 7, std::string(10, ' '));
+    dc.TextOut(240, 7, PeriodTexts[TimePeriod]);
+    if (TimePeriod == 6) {
+        dc.SetTextColour(Yellow);
+        dc.TextOut(200, 7, std::to_string(DrawCount));
+    }
+}
