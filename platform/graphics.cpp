@@ -136,7 +136,7 @@ Rect DeviceContext::FillClipped(const Rect& rect, std::uint32_t pixel)
 {
     const Rect area = rect.Intersected(clip_);
     if (area.IsEmpty())
-        return area;
+        return {};
     const int scale = surface_.Scale();
     FillBlock(surface_, area.left * scale, area.top * scale, area.Width() * scale, area.Height() * scale, pixel);
     return area;
@@ -189,13 +189,23 @@ void DeviceContext::LineTo(int x2, int y2)
     const bool singlePixels = pen_.width == 1 && surface_.Scale() == 1;
     std::uint32_t* const pixels = surface_.Data();
     const int stride = surface_.DeviceWidth();
-    Point last{x1, y1};
+    // The path runs one way in x and in y, so the first and the last pixels drawn inside the
+    // clip bound all that the line draws.
+    Rect firstDrawn, lastDrawn;
+    const auto noteDrawn = [&](const Rect& drawn) {
+        if (drawn.IsEmpty())
+            return;
+        if (firstDrawn.IsEmpty())
+            firstDrawn = drawn;
+        lastDrawn = drawn;
+    };
     const auto plot = [&](int x, int y) {
-        last = {x, y};
-        if (!singlePixels)
-            FillClipped(PenBand(x, y, xMajor), pixel);
-        else if (clip_.Contains(last))
+        if (!singlePixels) {
+            noteDrawn(FillClipped(PenBand(x, y, xMajor), pixel));
+        } else if (clip_.Contains({x, y})) {
             pixels[std::size_t(y) * stride + x] = pixel;
+            noteDrawn({x, y, x + 1, y + 1});
+        }
     };
     const bool dotted = pen_.style == PenStyle::Dotted;
     const int stepX = x2 > x1 ? 1 : -1;
@@ -205,9 +215,8 @@ void DeviceContext::LineTo(int x2, int y2)
         // A straight dotted line: every other pixel from the start on.
         const int directionX = dx == 0 ? 0 : stepX;
         const int directionY = dy == 0 ? 0 : stepY;
-        const int lastDot = (steps - 1) / 2 * 2;
         if (!singlePixels) {
-            for (int i = 0; i <= lastDot; i += 2)
+            for (int i = 0; i < steps; i += 2)
                 plot(x1 + i * directionX, y1 + i * directionY);
         } else {
             const auto [firstX, endX] = StepsInside(x1, directionX, clip_.left, clip_.right, steps);
@@ -218,7 +227,13 @@ void DeviceContext::LineTo(int x2, int y2)
             const std::ptrdiff_t delta = std::ptrdiff_t(directionY) * stride + directionX;
             for (int i = first; i < end; i += 2)
                 pixels[origin + i * delta] = pixel;
-            last = {x1 + lastDot * directionX, y1 + lastDot * directionY};
+            if (first < end) {
+                const int lastDot = first + (end - 1 - first) / 2 * 2;
+                noteDrawn({x1 + first * directionX, y1 + first * directionY, x1 + first * directionX + 1,
+                           y1 + first * directionY + 1});
+                noteDrawn({x1 + lastDot * directionX, y1 + lastDot * directionY, x1 + lastDot * directionX + 1,
+                           y1 + lastDot * directionY + 1});
+            }
         }
     } else {
         int error = (xMajor ? dx : dy) / 2;
@@ -244,10 +259,7 @@ void DeviceContext::LineTo(int x2, int y2)
             }
         }
     }
-    // The path runs one way in x and in y, so its first and last bands bound all of it.
-    const Rect firstBand = PenBand(x1, y1, xMajor);
-    const Rect lastBand = PenBand(last.x, last.y, xMajor);
-    touched_ = touched_.United(firstBand.United(lastBand).Intersected(clip_));
+    touched_ = touched_.United(firstDrawn.United(lastDrawn));
 }
 
 void DeviceContext::Rectangle(int left, int top, int right, int bottom)
