@@ -266,11 +266,18 @@ void DeviceContext::Rectangle(int left, int top, int right, int bottom)
 {
     if (right <= left || bottom <= top)
         return;
-    FillLogical({left, top, right, bottom}, brush_.colour);
     const int before = (pen_.width - 1) / 2;
     const int after = pen_.width / 2;
     const int outerLeft = left - before;
     const int outerRight = right - 1 + after + 1;
+    // The brush shows only inside the border; where the border leaves no inside (a box one or
+    // two pixels across, such as a mark), the border's four bands make one block.
+    const Rect inside{left + after + 1, top + after + 1, right - 1 - before, bottom - 1 - before};
+    if (inside.IsEmpty()) {
+        FillLogical({outerLeft, top - before, outerRight, bottom + after}, pen_.colour);
+        return;
+    }
+    FillLogical(inside, brush_.colour);
     FillLogical({outerLeft, top - before, outerRight, top + after + 1}, pen_.colour);
     FillLogical({outerLeft, bottom - 1 - before, outerRight, bottom + after}, pen_.colour);
     FillLogical({outerLeft, top - before, left + after + 1, bottom + after}, pen_.colour);
