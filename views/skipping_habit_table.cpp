@@ -6,6 +6,7 @@
 #include "history/draw_history.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -19,31 +20,35 @@ const char* const PeriodTexts[7] = {"",
 
 int WindowLength() { return TimePeriod == 6 ? DrawCount : PeriodLength[TimePeriod]; }
 
-// A draw that held the number twice is still one drawing, so no skip comes out negative.
-bool HoldsTestedNumber(const DrawRecord& draw)
-{
-    for (int j = 1; j <= BonusMode; ++j)
-        if (draw[j] == TestedNumber)
-            return true;
-    return false;
-}
-
 }  // namespace
 
+// The archive holds the numbers of all draws one after the other, seven bytes a draw, so the
+// drawings of TestedNumber are found by searching those bytes for it, many draws at a time,
+// rather than draw by draw; they come in the order of the draws all the same.
 std::array<std::int16_t, 100> CountSkips()
 {
+    static_assert(sizeof(DrawRecord) == 7);
     std::array<std::int16_t, 100> SkipCounts{};
     const auto count = [&](int skip) { ++SkipCounts[std::min(skip, 99)]; };
     const int LastIndex = DrawCount - 1;
     const int N = WindowLength();
     int NextAfterHit = 0;
-    for (int i = 0; i <= LastIndex; ++i)
-        if (HoldsTestedNumber(DrawArchive[i])) {
-            const int skip = i - NextAfterHit;
-            NextAfterHit = i + 1;
-            if (i > LastIndex - N)
-                count(skip);
-        }
+    const auto* numbers = reinterpret_cast<const unsigned char*>(DrawArchive);
+    const std::size_t size = std::size_t(DrawCount) * sizeof(DrawRecord);
+    for (std::size_t at = 0; const void* found = std::memchr(numbers + at, TestedNumber, size - at);) {
+        const std::size_t offset = std::size_t(static_cast<const unsigned char*>(found) - numbers);
+        at = offset + 1;
+        const int i = int(offset / sizeof(DrawRecord));
+        const int j = int(offset % sizeof(DrawRecord)) + 1;
+        // Positions past BonusMode do not count; a draw that held the number twice is still
+        // one drawing, so no skip comes out negative.
+        if (j > BonusMode || i < NextAfterHit)
+            continue;
+        const int skip = i - NextAfterHit;
+        NextAfterHit = i + 1;
+        if (i > LastIndex - N)
+            count(skip);
+    }
     // The skip still running at the last draw counts whatever the period.
     if (NextAfterHit <= LastIndex)
         count(LastIndex + 1 - NextAfterHit);
