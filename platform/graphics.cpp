@@ -67,20 +67,6 @@ DeviceContext::DeviceContext(Surface& surface, const Rect& clip, std::vector<Dra
 {
 }
 
-Pen DeviceContext::SelectPen(const Pen& pen)
-{
-    Pen previous = pen_;
-    pen_ = pen;
-    return previous;
-}
-
-Brush DeviceContext::SelectBrush(const Brush& brush)
-{
-    Brush previous = brush_;
-    brush_ = brush;
-    return previous;
-}
-
 namespace {
 
 // Fills a block of device pixels, already clipped. Wide rows go to the C library's wmemset,

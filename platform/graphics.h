@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The drawing layer: retained surfaces, pens, brushes, bitmaps and device contexts.
@@ -86,8 +87,8 @@ public:
     DeviceContext& operator=(const DeviceContext&) = delete;
 
     // Selecting returns what was selected before, so that it can be put back.
-    Pen SelectPen(const Pen& pen);
-    Brush SelectBrush(const Brush& brush);
+    Pen SelectPen(const Pen& pen) { return std::exchange(pen_, pen); }
+    Brush SelectBrush(const Brush& brush) { return std::exchange(brush_, brush); }
     const Pen& CurrentPen() const { return pen_; }
     const Brush& CurrentBrush() const { return brush_; }
 
