@@ -69,23 +69,50 @@ DeviceContext::DeviceContext(Surface& surface, const Rect& clip, std::vector<Dra
 
 namespace {
 
-// Fills a block of device pixels, already clipped. Wide rows go to the C library's wmemset,
-// which fills 32-bit units many at a time (wchar_t is a 32-bit unit here); narrow blocks,
-// thick vertical lines and text cells, are filled column by column.
-inline void FillBlock(Surface& surface, int left, int top, int width, int height, std::uint32_t pixel)
+// Fills width pixels from row on. Wide rows go to the C library's wmemset, which fills 32-bit
+// units many at a time (wchar_t is a 32-bit unit here); short ones are set two pixels a store.
+inline void FillRow(std::uint32_t* row, int width, std::uint32_t pixel)
 {
     static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
-    const int stride = surface.DeviceWidth();
-    std::uint32_t* const corner = surface.Data() + std::size_t(top) * stride + left;
     if (width >= 12) {
-        for (std::uint32_t* row = corner; height > 0; --height, row += stride)
-            std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), std::size_t(width));
+        std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), std::size_t(width));
         return;
     }
-    for (int x = 0; x < width; ++x) {
-        std::uint32_t* cell = corner + x;
-        for (int y = 0; y < height; ++y, cell += stride)
-            *cell = pixel;
+    const std::uint64_t pair = std::uint64_t(pixel) << 32 | pixel;
+    int x = 0;
+    for (; x + 2 <= width; x += 2)
+        std::memcpy(row + x, &pair, sizeof pair);
+    if (x < width)
+        row[x] = pixel;
+}
+
+// Fills a block a few pixels wide, such as a vertical line or a mark: its width fixed, each row
+// is that many stores.
+template <int Width>
+void FillNarrowBlock(std::uint32_t* row, int stride, int height, std::uint32_t pixel)
+{
+    for (; height > 0; --height, row += stride)
+        for (int x = 0; x < Width; ++x)
+            row[x] = pixel;
+}
+
+// Fills a block of device pixels, already clipped.
+inline void FillBlock(Surface& surface, int left, int top, int width, int height, std::uint32_t pixel)
+{
+    const int stride = surface.DeviceWidth();
+    std::uint32_t* row = surface.Data() + std::size_t(top) * stride + left;
+    switch (width) {
+    case 1:
+        return FillNarrowBlock<1>(row, stride, height, pixel);
+    case 2:
+        return FillNarrowBlock<2>(row, stride, height, pixel);
+    case 3:
+        return FillNarrowBlock<3>(row, stride, height, pixel);
+    case 4:
+        return FillNarrowBlock<4>(row, stride, height, pixel);
+    default:
+        for (; height > 0; --height, row += stride)
+            FillRow(row, width, pixel);
     }
 }
 
