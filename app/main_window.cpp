@@ -4,9 +4,12 @@
 #include "framework/ids.h"
 #include "framework/random_set.h"
 #include "history/draw_history.h"
+#include "views/conjunction_analyzer.h"
 #include "views/frequency_analyzer.h"
+#include "views/overdue_chart.h"
 #include "views/patterns.h"
 #include "views/random_generator.h"
+#include "views/regression_analyzer.h"
 #include "views/skipping_habit_table.h"
 
 #include <memory>
@@ -62,6 +65,15 @@ void TMainWindow::OpenView(const Message& message)
     switch (message.id) {
     case id_FrequencyAnalyses:
         view = std::make_unique<TFrequencyWindow>(this, "Frequency Analyzer");
+        break;
+    case id_RegressionAnalyses:
+        view = std::make_unique<TRegressionWindow>(this, "Regression Analyzer");
+        break;
+    case id_ConjunctionAnalyses:
+        view = std::make_unique<TConjunctionWindow>(this, "Conjunction Analyzer");
+        break;
+    case id_OverdueChart:
+        view = std::make_unique<TOverdueWindow>(this, "'OVERDUE' Chart");
         break;
     case id_Patterns:
         view = std::make_unique<TPatternsWindow>(this, "Patterns");

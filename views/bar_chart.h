@@ -2,12 +2,24 @@
 
 #include "platform/graphics.h"
 
+#include <array>
+#include <cstdint>
+
 // The per-number bar chart that several views share: number n's two-character label stands
 // at x = 10n + 55, its first character at y = 363 above its second at y = 376; its bar at
 // x = 10n + 59 rises from y = 355 over the count axis at y = 357.
 namespace BarChart {
 
+// A counter per number 1..54; entry 0 takes the zeros of a draw whose numbers are missing.
+using NumberCounts = std::array<std::int16_t, 55>;
+
 int BarX(int number);
+
+// The first steps of every paint of such a chart: the light grey text ground, the area cleared
+// inside its red border, the count axis, the number labels in labelColour (the highlighted
+// number's, if any, in yellow), "Included" or "Excluded" in blue at (bonusTextX, 5) and the
+// vertical axis.
+void DrawFrame(DeviceContext& dc, Colour labelColour, int highlighted, int bonusTextX);
 
 // The label of a number in the current text colour.
 void DrawNumberLabel(DeviceContext& dc, int number);
@@ -21,5 +33,17 @@ int BarTop(int height);
 // 16 pixels apart.
 int CountScale(int available, int range);
 int LabelStep(int scale);
+
+// The highest count, at least 1, and the least count over the numbers 1..54 but the one left
+// out (0 leaves none out).
+struct CountRange {
+    int highest;
+    int least;
+};
+CountRange CountRangeOf(const NumberCounts& counts, int leftOut = 0);
+
+// A number's bar of a count axis, and, over a bar above the least count, a dotted magenta
+// guide from guideLeft to its top.
+void DrawCountBar(DeviceContext& dc, int number, int height, Colour colour, int guideLeft);
 
 }  // namespace BarChart
