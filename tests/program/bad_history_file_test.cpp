@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 
 namespace {
@@ -150,7 +149,7 @@ TEST_P(BadHistoryFileTest, IsRefusedWithItsMessageAndLeftAsItWas)
         // and, for Qt, a runtime directory of its own.
         fs::permissions(scratch.Path(), fs::perms::owner_all | fs::perms::others_exec);
         ASSERT_EQ(::chown(runtime.c_str(), Nobody, Nobody), 0) << std::strerror(errno);
-        runAs = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        runAs = {"setpriv", "--reuid=" + std::to_string(Nobody), "--regid=" + std::to_string(Nobody), "--clear-groups"};
     }
 
     const HistoryRun run = RunWithHistory(directory / fileName, runtime, runAs);
