@@ -14,6 +14,7 @@
 
 #include "history/builtin_history.h"
 #include "history/draw_calendar.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
@@ -202,22 +203,14 @@ TEST(HistoryFileReadTest, FileProblemsAreTold) {
 
 class FileOnDiskTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "history_write_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-    }
-    void TearDown() override {
-        fs::permissions(directory, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(directory);
-    }
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
-    fs::path directory;
+    TemporaryDirectory temporary;
+    const fs::path& directory = temporary.Path();
 };
 
 TEST_F(FileOnDiskTest, WritesNewOrReplacedFilesWithNothingLeftBeside) {
