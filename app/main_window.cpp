@@ -4,6 +4,7 @@
 #include "framework/ids.h"
 #include "framework/random_set.h"
 #include "history/draw_history.h"
+#include "views/date_selection.h"
 #include "views/frequency_analyzer.h"
 
 #include <memory>
@@ -59,6 +60,15 @@ void TMainWindow::OpenView(const Message& message)
     switch (message.id) {
     case id_FrequencyAnalyses:
         view = std::make_unique<TFrequencyWindow>(this, "Frequency Analyzer");
+        break;
+    case id_FrequencyChart:
+        view = std::make_unique<TChartDateWindow>(this, "Frequency Chart - Select Date");
+        break;
+    case id_EnterData:
+        view = std::make_unique<TEntryDateWindow>(this, "Enter New or Change Old Data - Select Date");
+        break;
+    case id_Archives:
+        view = std::make_unique<TArchiveDateWindow>(this, "Archives - Trend Graph Select Date");
         break;
     default:
         return;  // a view not built yet
