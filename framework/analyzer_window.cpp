@@ -9,6 +9,7 @@ const ResponseTable TAnalyzerWindow::SharedTable{
     OnButton<TAnalyzerWindow>(id_ExitView, &TAnalyzerWindow::ExitView),
     OnButton<TAnalyzerWindow>(id_ExitSubView, &TAnalyzerWindow::ExitSubView),
     OnCommand<TAnalyzerWindow>(cm_ShowSelectedDate, &TAnalyzerWindow::ShowSelectedDate),
+    OnCommand<TAnalyzerWindow>(cm_EntryClick, &TAnalyzerWindow::EntryClick),
     OnButton<TAnalyzerWindow>(id_BonusIncluded, &TAnalyzerWindow::BonusIncluded),
     OnButton<TAnalyzerWindow>(id_BonusExcluded, &TAnalyzerWindow::BonusExcluded),
     OnButton<TAnalyzerWindow>(id_GenerateRandom, &TAnalyzerWindow::GenerateRandom),

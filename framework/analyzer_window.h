@@ -67,6 +67,10 @@ protected:
     void GoBack(const Message& message);
     void GoForward(const Message& message);
 
+    // The data-entry view (views/data_entry.cpp): applies the last mouse press to the entry and
+    // draws the entry, its highlights and whether it can be saved (cm_EntryClick).
+    void EntryClick();
+
 private:
     // Moves the selection by a number of draws (negative: back), within what the open date view
     // reaches; nothing moves while a second-level view is open.

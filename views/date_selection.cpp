@@ -5,6 +5,7 @@
 #include "framework/text.h"
 #include "history/draw_calendar.h"
 #include "history/draw_history.h"
+#include "views/data_entry.h"
 #include "views/frequency_chart.h"
 #include "views/trend_graph.h"
 
@@ -185,13 +186,17 @@ void TAnalyzerWindow::OpenSubView()
         grayGoMenus();
         view = std::make_unique<TFrequencyChartWindow>(this, "Frequency Chart");
         break;
+    case 7:
+        menu->Gray(cm_HelpEntryDate);
+        view = std::make_unique<TDataEntryWindow>(this, "Enter New Data");
+        break;
     case 8:
         menu->Gray(cm_HelpArchivesDate);
         grayGoMenus();
         view = std::make_unique<TTrendGraphWindow>(this, "Trend Graph");
         break;
     default:
-        return;  // the data entry of view 7 is not built yet
+        return;
     }
     GetApplication().MakeWindow(std::move(view));
 }
