@@ -183,12 +183,12 @@ HistoryReadResult ReadHistoryFile(const std::string& path) {
     return ParseHistory(content, path);
 }
 
-std::string FormatHistory() {
+std::string FormatHistory(std::span<const DrawRecord> draws) {
     std::string text(HeaderLine);
     text += '\n';
-    for (int index = 0; index < DrawCount; ++index) {
-        text += Calendar::IsoDate(index);
-        for (const std::uint8_t number : DrawArchive[index].numbers) {
+    for (std::size_t index = 0; index < draws.size(); ++index) {
+        text += Calendar::IsoDate(static_cast<int>(index));
+        for (const std::uint8_t number : draws[index].numbers) {
             text += ',';
             text += std::to_string(number);
         }
@@ -197,7 +197,14 @@ std::string FormatHistory() {
     return text;
 }
 
+std::string FormatHistory() { return FormatHistory({DrawArchive, static_cast<std::size_t>(DrawCount)}); }
+
 namespace {
+
+std::string DirectoryOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
 
 bool WriteAll(int fd, std::string_view content) {
     while (!content.empty()) {
@@ -212,8 +219,8 @@ bool WriteAll(int fd, std::string_view content) {
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error) {
+    const std::string directory = DirectoryOf(path);
     const auto slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
 
     mode_t mode = 0644;
@@ -243,4 +250,50 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     if (!synced) error = path + " is replaced, but cannot sync " + directory + ": " + SystemError();
     if (directoryFd >= 0) close(directoryFd);
     return synced;
+}
+
+namespace {
+
+// Makes the directory and the missing ones above it, private to the user.
+bool CreateDirectories(const std::string& directory, std::string& error) {
+    struct stat status {};
+    if (directory.empty() || stat(directory.c_str(), &status) == 0) return true;
+    const std::string parent = DirectoryOf(directory);
+    if (parent != directory && !CreateDirectories(parent, error)) return false;
+    if (mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST) return true;
+    error = "cannot create the directory " + directory + ": " + SystemError();
+    return false;
+}
+
+// Renames the file that failed to load out of the way, never over another file. A file that is
+// gone by now needs no keeping.
+bool SetAside(HistoryFile& file, std::string& error) {
+    if (renameat2(AT_FDCWD, file.path.c_str(), AT_FDCWD, file.asidePath.c_str(), RENAME_NOREPLACE) != 0 &&
+        errno != ENOENT) {
+        error = "cannot rename " + file.path + " to " + file.asidePath + ": " + SystemError();
+        return false;
+    }
+    file.asidePath.clear();
+    return true;
+}
+
+}  // namespace
+
+bool SaveDrawKept(HistoryFile& file, int entrySlot, const DrawRecord& record, std::string& error) {
+    const int drawIndex = SavedDrawIndex(entrySlot);
+    if (drawIndex < 0) {
+        error = "the history has no place for a draw at entry " + std::to_string(entrySlot);
+        return false;
+    }
+    if (!file.path.empty()) {
+        std::vector<DrawRecord> draws(DrawArchive, DrawArchive + DrawCount);
+        if (drawIndex == DrawCount)
+            draws.push_back(record);
+        else
+            draws[drawIndex] = record;
+        if (file.createsDirectory && !CreateDirectories(DirectoryOf(file.path), error)) return false;
+        if (!file.asidePath.empty() && !SetAside(file, error)) return false;
+        if (!WriteFileAtomically(file.path, FormatHistory(draws), error)) return false;
+    }
+    return SaveDraw(entrySlot, record);
 }
