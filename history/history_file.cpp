@@ -1,5 +1,6 @@
 #include "history/history_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "history/draw_calendar.h"
 
@@ -216,6 +218,25 @@ bool WriteAll(int fd, std::string_view content) {
     return true;
 }
 
+// A save killed before its rename leaves its temporary file behind. One older than any save
+// can take is such a leftover, and goes.
+void RemoveLeftoverTemporaries(const std::string& directory, const std::string& name) {
+    constexpr time_t LeftoverAge = 10 * 60;
+    const std::string prefix = "." + name + ".";
+    DIR* entries = opendir(directory.c_str());
+    if (!entries) return;
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(entries)) {
+        const std::string_view file = entry->d_name;
+        if (file.size() != prefix.size() + 6 || !file.starts_with(prefix)) continue;
+        struct stat status {};
+        if (fstatat(dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+            now - status.st_mtime > LeftoverAge)
+            unlinkat(dirfd(entries), entry->d_name, 0);
+    }
+    closedir(entries);
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error) {
@@ -244,6 +265,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     if (fsync(fd) != 0) return fail("cannot sync " + temporary, true);
     if (close(fd) != 0) return fail("cannot write " + temporary, false);
     if (rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot replace " + path, false);
+    RemoveLeftoverTemporaries(directory, name);
 
     const int directoryFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool synced = directoryFd >= 0 && fsync(directoryFd) == 0;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -237,6 +238,20 @@ TEST_F(FileOnDiskTest, WritesNewOrReplacedFilesWithNothingLeftBeside) {
         EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, newMode);
         EXPECT_EQ(Entries(), std::vector<std::string>{"history.csv"});
     }
+}
+
+TEST_F(FileOnDiskTest, ASaveRemovesTheTemporaryFilesOfKilledSavesButNotOfRunningOnes) {
+    const fs::path target = directory / "history.csv";
+    const fs::path leftover = directory / ".history.csv.Ab12Cd";
+    const fs::path running = directory / ".history.csv.Ef34Gh";
+    const fs::path other = directory / ".other.csv.Ij56Kl";
+    for (const fs::path& file : {leftover, running, other}) std::ofstream(file) << "part of a save\n";
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(leftover, hourAgo);
+    fs::last_write_time(other, hourAgo);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(target, "new text\n", error)) << error;
+    EXPECT_EQ(Entries(), (std::vector<std::string>{".history.csv.Ef34Gh", ".other.csv.Ij56Kl", "history.csv"}));
 }
 
 TEST_F(FileOnDiskTest, AMissingDirectoryFails) {

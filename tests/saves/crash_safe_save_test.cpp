@@ -1,7 +1,6 @@
 // A save cut short at any moment, by a kill that gives the program no chance to clean up, leaves
 // the history file whole: the old history or the new one.
 
-#include "history/builtin_history.h"
 #include "history/draw_history.h"
 #include "history/history_file.h"
 #include "support/temporary_directory.h"
@@ -15,7 +14,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <random>
 #include <set>
 #include <thread>
@@ -26,33 +24,32 @@ namespace fs = std::filesystem;
 
 constexpr int Kills = 200;
 
-std::vector<DrawRecord> BuiltInDraws() { return {std::begin(BuiltInArchive), std::end(BuiltInArchive)}; }
+// Two corrections of the same old draw: the built-in history with one or the other.
+const DrawRecord Corrections[2] = {DrawRecord{{4, 8, 15, 16, 23, 42, 1}}, DrawRecord{{54, 1, 20, 33, 2, 41, 9}}};
+constexpr int CorrectedSlot = 100;
 
-// The built-in history after a correction of an old draw and the entry of a new one, so that no
-// cut-off part of either history reads as the other.
-std::vector<DrawRecord> CorrectedAndExtended()
+std::vector<DrawRecord> Corrected(int which)
 {
     InstallBuiltInHistory();
     BuildTwoYearWindow();
-    if (!SaveDraw(100, DrawRecord{{4, 8, 15, 16, 23, 42, 1}}) || !SaveDraw(209, DrawRecord{{54, 1, 20, 33, 2, 41, 9}}))
+    if (!SaveDraw(CorrectedSlot, Corrections[which]))
         ADD_FAILURE() << "the store refused a draw";
     return {DrawArchive, DrawArchive + DrawCount};
 }
 
-// As the program saves: the history goes into the store, the store into the file.
-bool Save(const std::vector<DrawRecord>& draws, const fs::path& path)
+// As the data-entry view saves: the file first, then the store.
+bool Save(int which, const fs::path& path)
 {
-    InstallHistory(draws);
-    BuildTwoYearWindow();
+    HistoryFile file{path.string()};
     std::string error;
-    return WriteFileAtomically(path, FormatHistory(), error);
+    return SaveDrawKept(file, CorrectedSlot, Corrections[which], error);
 }
 
 // Saves the two histories in turn until killed; one byte on ready once a save is done.
-[[noreturn]] void SaveForever(const std::vector<DrawRecord> histories[2], const fs::path& path, int ready)
+[[noreturn]] void SaveForever(const fs::path& path, int ready)
 {
     for (long saves = 0;; ++saves) {
-        if (!Save(histories[saves % 2], path))
+        if (!Save(saves % 2, path))
             _exit(1);
         if (saves == 0 && write(ready, "!", 1) != 1)
             _exit(1);
@@ -70,15 +67,15 @@ std::set<std::string> LeftBeside(const fs::path& directory)
 
 TEST(CrashSafeSaveTest, AKilledSaveLeavesTheOldOrTheNewHistoryWhole)
 {
-    const std::vector<DrawRecord> histories[2] = {BuiltInDraws(), CorrectedAndExtended()};
+    const std::vector<DrawRecord> histories[2] = {Corrected(0), Corrected(1)};
     TemporaryDirectory directory;
     const fs::path path = directory / "history.csv";
-    ASSERT_TRUE(Save(histories[1], path));
+    ASSERT_TRUE(Save(1, path));
 
     // Kills fall anywhere within about two saves.
     const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(Save(histories[i % 2], directory / "timing.csv"));
+        ASSERT_TRUE(Save(i % 2, directory / "timing.csv"));
     const auto saveTime =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 10;
     fs::remove(directory / "timing.csv");
@@ -101,7 +98,7 @@ TEST(CrashSafeSaveTest, AKilledSaveLeavesTheOldOrTheNewHistoryWhole)
         ASSERT_GE(saver, 0);
         if (saver == 0) {
             close(pipeEnds[0]);
-            SaveForever(histories, path, pipeEnds[1]);
+            SaveForever(path, pipeEnds[1]);
         }
         close(pipeEnds[1]);
         char byte = 0;
