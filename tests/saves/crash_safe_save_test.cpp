@@ -136,8 +136,8 @@ TEST(CrashSafeSaveTest, AKilledSaveLeavesTheOldOrTheNewHistoryWhole)
     // Kills that always fell at the same point of the cycle would prove little.
     EXPECT_GT(found[0], 0);
     EXPECT_GT(found[1], 0);
-    std::cout << "crash-safe saves: " << survived << " kills survived (the file held the built-in history "
-              << found[0] << " times, the changed one " << found[1] << " times); " << leftBehind
+    std::cout << "crash-safe saves: " << survived << " kills survived (the file held the first correction "
+              << found[0] << " times, the second " << found[1] << " times); " << leftBehind
               << " kills left a temporary file beside it, " << removedLater << " of those removed by later saves\n";
 }
 
