@@ -45,8 +45,8 @@ that an event opens stays open until "dialog close"; meanwhile the other events 
 
 Without --history, the program keeps the history in $XDG_DATA_HOME/tallyhex/history.csv
 (~/.local/share/tallyhex/history.csv): it reads the file at start when it exists, and every
-saved draw rewrites it. A run without a display and --export-history use the built-in history
-instead and keep saved draws in memory only.
+saved draw rewrites it; --export-history writes out that history. A run without a display
+uses the built-in history instead and keeps saved draws in memory only.
 
 History file: a first line "date,n1,n2,n3,n4,n5,n6,bonus", then one line per draw from the
 first draw (1987-06-03) on, without gaps: the draw's date as YYYY-MM-DD (Wednesdays and
@@ -154,13 +154,15 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // Only a run with a display keeps the history in the user's data file: a run without one, or
-    // an export, touches no file but those it is given.
+    // Only a run with a display keeps the history in the user's data file, and an export writes
+    // out what such a run would show; a run without a display touches no file but those it is given.
     const bool headless = line->play || line->screenshot || line->state;
-    const std::string dataFile = headless || line->exportHistory ? std::string() : UserHistoryFile();
+    const std::string dataFile = headless ? std::string() : UserHistoryFile();
     std::string notice;
     const bool historyInstalled = InstallStartHistory(line->history, dataFile, error, notice);
     if (historyInstalled && line->exportHistory) {
+        if (!notice.empty())
+            std::cerr << notice << "\n";
         BuildTwoYearWindow();  // sets DrawCount
         std::string writeError;
         if (!WriteFileAtomically(*line->exportHistory, FormatHistory(), writeError)) {
