@@ -4,9 +4,13 @@
 #include "framework/ids.h"
 #include "framework/random_set.h"
 #include "history/draw_history.h"
+#include "views/conjunction_analyzer.h"
+#include "views/date_selection.h"
 #include "views/frequency_analyzer.h"
+#include "views/overdue_chart.h"
 #include "views/patterns.h"
 #include "views/random_generator.h"
+#include "views/regression_analyzer.h"
 #include "views/skipping_habit_table.h"
 
 #include <memory>
@@ -63,6 +67,15 @@ void TMainWindow::OpenView(const Message& message)
     case id_FrequencyAnalyses:
         view = std::make_unique<TFrequencyWindow>(this, "Frequency Analyzer");
         break;
+    case id_RegressionAnalyses:
+        view = std::make_unique<TRegressionWindow>(this, "Regression Analyzer");
+        break;
+    case id_ConjunctionAnalyses:
+        view = std::make_unique<TConjunctionWindow>(this, "Conjunction Analyzer");
+        break;
+    case id_OverdueChart:
+        view = std::make_unique<TOverdueWindow>(this, "'OVERDUE' Chart");
+        break;
     case id_Patterns:
         view = std::make_unique<TPatternsWindow>(this, "Patterns");
         break;
@@ -72,8 +85,17 @@ void TMainWindow::OpenView(const Message& message)
     case id_RandomGenerator:
         view = std::make_unique<TRandomWindow>(this, "Random Numbers Generator");
         break;
+    case id_FrequencyChart:
+        view = std::make_unique<TChartDateWindow>(this, "Frequency Chart - Select Date");
+        break;
+    case id_EnterData:
+        view = std::make_unique<TEntryDateWindow>(this, "Enter New or Change Old Data - Select Date");
+        break;
+    case id_Archives:
+        view = std::make_unique<TArchiveDateWindow>(this, "Archives - Trend Graph Select Date");
+        break;
     default:
-        return;  // a view not built yet
+        return;
     }
     DisableMainMenu();
     GetApplication().MakeWindow(std::move(view));

@@ -1,11 +1,33 @@
 #include "framework/text.h"
 
-std::string NumberField(long value, int width)
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+std::string NumberField(long value, int width) { return LeftPadded(std::to_string(value), width); }
+
+std::string LeftPadded(std::string text, int width)
 {
-    std::string digits = std::to_string(value);
-    if (int(digits.size()) < width)
-        digits.insert(0, std::size_t(width) - digits.size(), ' ');
-    return digits;
+    if (int(text.size()) < width)
+        text.insert(0, std::size_t(width) - text.size(), ' ');
+    return text;
+}
+
+std::string FixedPoint(double value, int decimals)
+{
+    // std::round takes a half away from zero, which on the magnitude is up.
+    const double units = std::round(std::fabs(value) * std::pow(10.0, decimals));
+    char buffer[400];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, units, std::chars_format::fixed, 0);
+    // At least one digit before the point.
+    const std::string digits = std::string(std::max(0, decimals + 1 - int(written.ptr - buffer)), '0') +
+                               std::string(buffer, written.ptr);
+    const std::size_t point = digits.size() - std::size_t(decimals);
+    std::string text = value < 0 ? "-" : "";
+    text += digits.substr(0, point);
+    if (decimals > 0)
+        text += "." + digits.substr(point);
+    return text;
 }
 
 std::string Widened(std::string text, std::size_t length)
@@ -14,3 +36,5 @@ std::string Widened(std::string text, std::size_t length)
         text = " " + text + " ";
     return text;
 }
+
+std::string NumberCell(int number) { return " " + NumberField(number, 2) + " "; }

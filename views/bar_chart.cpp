@@ -1,10 +1,26 @@
 #include "views/bar_chart.h"
 
+#include "framework/analyzer_window.h"
+#include "framework/globals.h"
 #include "framework/text.h"
 
 namespace BarChart {
 
 int BarX(int number) { return 10 * number + 59; }
+
+void DrawFrame(DeviceContext& dc, Colour labelColour, int highlighted, int bonusTextX)
+{
+    dc.SetBackgroundColour(LightGrey);
+    TAnalyzerWindow::FillBox(dc, 1, 1, 637, 439, 3, Red);
+    TAnalyzerWindow::DrawLine(dc, 38, 357, 630, 357, PenStyle::Solid, 3, DarkGreen);
+    for (int n = 1; n <= 54; ++n) {
+        dc.SetTextColour(n == highlighted ? Yellow : labelColour);
+        DrawNumberLabel(dc, n);
+    }
+    dc.SetTextColour(Blue);
+    dc.TextOut(bonusTextX, 5, BonusMode == 7 ? "Included" : "Excluded");
+    TAnalyzerWindow::DrawLine(dc, 40, 5, 40, 356, PenStyle::Solid, 3, DarkGreen);
+}
 
 void DrawNumberLabel(DeviceContext& dc, int number)
 {
@@ -25,6 +41,49 @@ int CountScale(int available, int range)
     return scale == 0 ? 1 : scale;
 }
 
-int LabelStep(int scale) { return 16 / scale + 1; }
+int LabelStep(double scale) { return int(16 / scale) + 1; }
+
+void DrawCountTicks(DeviceContext& dc, double scale, int least, int labelStep, int labelX, int labelWidth)
+{
+    double accumulator = 0;
+    int y = 0;
+    int count = least;
+    while (y + scale < 350) {
+        accumulator += scale;
+        y = int(accumulator);
+        ++count;
+        if (y >= 335)
+            continue;
+        if (count % labelStep == 0) {
+            dc.TextOut(labelX, 347 - y, NumberField(count, labelWidth));
+            TAnalyzerWindow::DrawLine(dc, 35, 355 - y, 39, 355 - y, PenStyle::Solid, 1, Purple);
+        } else {
+            TAnalyzerWindow::DrawLine(dc, 37, 355 - y, 39, 355 - y, PenStyle::Solid, 1, Purple);
+        }
+    }
+}
+
+CountRange CountRangeOf(const NumberCounts& counts, int leftOut)
+{
+    CountRange range{1, 32000};
+    for (int n = 1; n <= 54; ++n) {
+        if (n == leftOut)
+            continue;
+        if (counts[n] > range.highest)
+            range.highest = counts[n];
+        if (counts[n] < range.least)
+            range.least = counts[n];
+    }
+    return range;
+}
+
+void DrawCountBar(DeviceContext& dc, int number, int height, Colour colour, int guideLeft, bool guided)
+{
+    const int x = BarX(number);
+    const int top = BarTop(height);
+    TAnalyzerWindow::DrawLine(dc, x, 355, x, top, PenStyle::Solid, 3, colour);
+    if (guided)
+        TAnalyzerWindow::DrawLine(dc, guideLeft, top, x, top, PenStyle::Dotted, 1, Magenta);
+}
 
 }  // namespace BarChart

@@ -6,8 +6,6 @@
 #include "history/draw_history.h"
 #include "views/bar_chart.h"
 
-#include <array>
-
 namespace {
 
 const char* const PeriodLabels[6] = {"",
@@ -32,59 +30,24 @@ TFrequencyWindow::TFrequencyWindow(Window* parent, std::string caption)
 
 void TFrequencyWindow::Paint(DeviceContext& dc)
 {
-    dc.SetBackgroundColour(LightGrey);
-    FillBox(dc, 1, 1, 637, 439, 3, Red);
-    DrawLine(dc, 38, 357, 630, 357, PenStyle::Solid, 3, DarkGreen);
-
-    dc.SetTextColour(Yellow);
-    for (int n = 1; n <= 54; ++n)
-        BarChart::DrawNumberLabel(dc, n);
-
-    dc.SetTextColour(Blue);
-    dc.TextOut(265, 5, BonusMode == 7 ? "Included" : "Excluded");
-    DrawLine(dc, 40, 5, 40, 356, PenStyle::Solid, 3, DarkGreen);
+    BarChart::DrawFrame(dc, Yellow, 0, 265);
     dc.SetTextColour(DarkRed);
     dc.TextOut(450, 5, PeriodLabels[TimePeriod]);
 
-    std::array<std::int16_t, 55> NumberCount{};
+    BarChart::NumberCounts NumberCount{};
     for (int j = PeriodStart[TimePeriod]; j <= 208; ++j)
         for (int k = 1; k <= BonusMode; ++k)
             ++NumberCount[TwoYearWindow[j][k]];
 
-    int highest = 1;
-    int least = 32000;
-    for (int n = 1; n <= 54; ++n) {
-        if (NumberCount[n] > highest)
-            highest = NumberCount[n];
-        if (NumberCount[n] < least)
-            least = NumberCount[n];
-    }
+    const auto [highest, least] = BarChart::CountRangeOf(NumberCount);
     const int scale = BarChart::CountScale(331, highest - least);
     const int labelStep = BarChart::LabelStep(scale);
 
     dc.SetTextColour(Navy);
     dc.TextOut(150, 5, "Bonus Numbers:");
-    int y = 0;
-    int value = least;
-    while (y + scale < 350) {
-        y += scale;
-        ++value;
-        if (y < 335) {
-            if (value % labelStep == 0) {
-                dc.TextOut(8, 347 - y, NumberField(value, 3));
-                DrawLine(dc, 35, 355 - y, 39, 355 - y, PenStyle::Solid, 1, Purple);
-            } else {
-                DrawLine(dc, 37, 355 - y, 39, 355 - y, PenStyle::Solid, 1, Purple);
-            }
-        }
-    }
+    BarChart::DrawCountTicks(dc, scale, least, labelStep, 8, 3);
     dc.TextOut(8, 350, NumberField(least, 3));
 
-    for (int n = 54; n >= 1; --n) {
-        const int x = BarChart::BarX(n);
-        const int top = BarChart::BarTop((NumberCount[n] - least) * scale);
-        DrawLine(dc, x, 355, x, top, PenStyle::Solid, 3, Purple);
-        if (NumberCount[n] != least)
-            DrawLine(dc, 41, top, x, top, PenStyle::Dotted, 1, Magenta);
-    }
+    for (int n = 54; n >= 1; --n)
+        BarChart::DrawCountBar(dc, n, (NumberCount[n] - least) * scale, Purple, 41, NumberCount[n] != least);
 }

@@ -17,7 +17,12 @@
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override { StartWithBuiltInHistory(); }
-    void TearDown() override { application_.reset(); }
+    void TearDown() override
+    {
+        application_.reset();
+        KeptHistoryFile = {};
+        SaveFailed = false;
+    }
 
     void StartWithBuiltInHistory()
     {
@@ -31,6 +36,13 @@ protected:
     {
         application_.reset();
         InstallHistory(draws);
+        Start();
+    }
+
+    // The history installed already, as by InstallStartHistory.
+    void StartWithInstalledHistory()
+    {
+        application_.reset();
         Start();
     }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "framework/analyzer_window.h"
+
+// How many times each number was drawn together with the tested number in the chosen time
+// period. A left-button press over a number's label or bar makes it the tested number.
+class TConjunctionWindow : public TAnalyzerWindow {
+public:
+    TConjunctionWindow(Window* parent, std::string caption);
+    void Paint(DeviceContext& dc) override;
+    const ResponseTable& Responses() const override { return ConjunctionTable; }
+
+private:
+    static const ResponseTable ConjunctionTable;
+
+    void LeftButtonDown(const Message& message);
+};
