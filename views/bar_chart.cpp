@@ -6,6 +6,28 @@
 
 namespace BarChart {
 
+namespace {
+
+// With the number of positions fixed, each draw's numbers are counted without a loop.
+template <int Positions>
+void CountPositions(NumberCounts& counts, const DrawRecord* first, const DrawRecord* last)
+{
+    for (const DrawRecord* draw = first; draw <= last; ++draw)
+#pragma GCC unroll 7
+        for (int j = 1; j <= Positions; ++j)
+            ++counts[(*draw)[j]];
+}
+
+}  // namespace
+
+void CountNumbers(NumberCounts& counts, const DrawRecord* first, const DrawRecord* last, int positions)
+{
+    if (positions == 7)
+        CountPositions<7>(counts, first, last);
+    else
+        CountPositions<6>(counts, first, last);
+}
+
 int BarX(int number) { return 10 * number + 59; }
 
 void DrawFrame(DeviceContext& dc, Colour labelColour, int highlighted, int bonusTextX)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/draw_history.h"
 #include "platform/graphics.h"
 
 #include <array>
@@ -11,7 +12,12 @@
 namespace BarChart {
 
 // A counter per number 1..54; entry 0 takes the zeros of a draw whose numbers are missing.
-using NumberCounts = std::array<std::int16_t, 55>;
+// Full-width counters: counting is quicker with them than with 16-bit ones.
+using NumberCounts = std::array<int, 55>;
+
+// Counts the first `positions` numbers (BonusMode: 6 or 7) of every draw from first to last,
+// both included.
+void CountNumbers(NumberCounts& counts, const DrawRecord* first, const DrawRecord* last, int positions);
 
 int BarX(int number);
 

@@ -33,9 +33,7 @@ void TFrequencyChartWindow::Paint(DeviceContext& dc)
     dc.SetTextColour(Purple);
 
     BarChart::NumberCounts counter{};
-    for (int i = 0; i <= SelectedDraw; ++i)
-        for (int j = 1; j <= BonusMode; ++j)
-            ++counter[DrawArchive[i][j]];
+    BarChart::CountNumbers(counter, &DrawArchive[0], &DrawArchive[SelectedDraw], BonusMode);
 
     const auto [largest, smallest] = BarChart::CountRangeOf(counter);
     // All counts equal leave no range: the scale of a range of 1 keeps every bar at the base line.
