@@ -59,6 +59,9 @@ std::unique_ptr<GlyphSet> Rasterise(int scale)
                 while (x < width && inked(x, y))
                     ++x;
                 glyph.runs.push_back({y, start - margin, x - start});
+                if (glyph.runs.size() == 1 || start - margin < glyph.inkLeft)
+                    glyph.inkLeft = start - margin;
+                glyph.inkRight = std::max(glyph.inkRight, x - margin);
             }
     }
     return set;

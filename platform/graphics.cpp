@@ -212,13 +212,19 @@ void DeviceContext::LineTo(int x2, int y2)
             firstDrawn = drawn;
         lastDrawn = drawn;
     };
+    // A band wholly inside the clip at one device pixel per logical pixel is set in place.
+    const bool logicalPixels = surface_.Scale() == 1;
     const auto plot = [&](int x, int y) {
-        if (!singlePixels) {
-            noteDrawn(FillClipped(PenBand(x, y, xMajor), pixel));
-        } else if (clip_.Contains({x, y})) {
-            pixels[std::size_t(y) * stride + x] = pixel;
-            noteDrawn({x, y, x + 1, y + 1});
+        const Rect band = PenBand(x, y, xMajor);
+        if (!logicalPixels || band.left < clip_.left || band.top < clip_.top || band.right > clip_.right ||
+            band.bottom > clip_.bottom) {
+            noteDrawn(FillClipped(band, pixel));
+            return;
         }
+        for (int row = band.top; row < band.bottom; ++row)
+            for (int column = band.left; column < band.right; ++column)
+                pixels[std::size_t(row) * stride + column] = pixel;
+        noteDrawn(band);
     };
     const bool dotted = pen_.style == PenStyle::Dotted;
     const int stepX = x2 > x1 ? 1 : -1;
@@ -355,18 +361,26 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
     const Rect deviceClip{clip_.left * scale, clip_.top * scale, clip_.right * scale, clip_.bottom * scale};
     const std::uint32_t ink = textColour_.Pixel();
     const int stride = surface_.DeviceWidth();
+    // Most glyphs lie wholly inside the clip: their runs are filled as they are.
+    const bool rowsInside = originY >= deviceClip.top && originY + set.height <= deviceClip.bottom;
+    std::uint32_t* const pixels = surface_.Data();
     int penX = originX;
     for (unsigned char c : text) {
-        for (const InkRun& run : set.glyphs[c].runs) {
-            const int deviceY = originY + run.row;
-            const int from = std::max(penX + run.x, deviceClip.left);
-            const int to = std::min(penX + run.x + run.length, deviceClip.right);
-            if (deviceY < deviceClip.top || deviceY >= deviceClip.bottom || from >= to)
-                continue;
-            std::uint32_t* line = surface_.Data() + std::size_t(deviceY) * stride;
-            std::fill(line + from, line + to, ink);
+        const Glyph& glyph = set.glyphs[c];
+        if (rowsInside && penX + glyph.inkLeft >= deviceClip.left && penX + glyph.inkRight <= deviceClip.right) {
+            for (const InkRun& run : glyph.runs)
+                std::fill_n(pixels + std::size_t(originY + run.row) * stride + (penX + run.x), run.length, ink);
+        } else {
+            for (const InkRun& run : glyph.runs) {
+                const int deviceY = originY + run.row;
+                const int from = std::max(penX + run.x, deviceClip.left);
+                const int to = std::min(penX + run.x + run.length, deviceClip.right);
+                if (deviceY < deviceClip.top || deviceY >= deviceClip.bottom || from >= to)
+                    continue;
+                std::fill(pixels + std::size_t(deviceY) * stride + from, pixels + std::size_t(deviceY) * stride + to, ink);
+            }
         }
-        penX += set.glyphs[c].advance;
+        penX += glyph.advance;
     }
     if (textLog_)
         textLog_->push_back({x, y, textColour_, std::string(text)});
