@@ -19,5 +19,6 @@ int main(int argc, char** argv)
     QWidget window;
     window.setFixedSize(640, 440);
     window.show();
-    return window.grab().toImage().save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
+    // The compression tallyhex uses for its screenshots.
+    return window.grab().toImage().save(QString::fromLocal8Bit(argv[1]), "PNG", 80) ? 0 : 1;
 }

@@ -417,7 +417,10 @@ bool Application::SaveScreenshot(const std::string& path, std::string& error)
     }
     QWidget& shown = dialog_ ? static_cast<QWidget&>(*dialog_->peer_) : *front->peer_;
     const QImage image = shown.grab().toImage();
-    if (!image.save(QString::fromStdString(path), "PNG")) {
+    // Light compression: the file is written in half the time of the default compression,
+    // which took a fifth of a headless run, and is still small.
+    constexpr int ScreenshotQuality = 80;
+    if (!image.save(QString::fromStdString(path), "PNG", ScreenshotQuality)) {
         error = "cannot write " + path;
         return false;
     }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <array>
 #include <map>
 #include <memory>
 
@@ -32,37 +33,49 @@ std::unique_ptr<GlyphSet> Rasterise(int scale)
     const QFontMetrics metrics(font);
     auto set = std::make_unique<GlyphSet>();
     set->height = metrics.height();
+    // Every character in a cell of its own along one strip, painted by one painter (a painter
+    // per character made this the slowest part of starting up), with room on both sides of
+    // each cell for glyphs that reach past their advance.
     const int margin = metrics.height();
+    std::array<QChar, 256> characters;
+    std::array<int, 256> cellLeft;
+    int stripWidth = 0;
+    for (int code = 0; code < 256; ++code) {
+        characters[code] = code < 32 || code == 127 ? QChar(' ') : QChar::fromLatin1(char(code));
+        set->glyphs[code].advance = metrics.horizontalAdvance(characters[code]);
+        cellLeft[code] = stripWidth;
+        stripWidth += set->glyphs[code].advance + 2 * margin;
+    }
+    QImage image(stripWidth, set->height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        for (int code = 0; code < 256; ++code)
+            painter.drawText(cellLeft[code] + margin, metrics.ascent(), QString(characters[code]));
+    }
     for (int code = 0; code < 256; ++code) {
         Glyph& glyph = set->glyphs[code];
-        const QChar character = code < 32 || code == 127 ? QChar(' ') : QChar::fromLatin1(char(code));
-        glyph.advance = metrics.horizontalAdvance(character);
-        // Room on both sides for glyphs that reach past their advance.
-        const int width = glyph.advance + 2 * margin;
-        QImage image(width, set->height, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::TextAntialiasing, false);
-            painter.setFont(font);
-            painter.setPen(Qt::white);
-            painter.drawText(margin, metrics.ascent(), QString(character));
-        }
-        const auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) >= 128; };
-        for (int y = 0; y < set->height; ++y)
-            for (int x = 0; x < width;) {
-                if (!inked(x, y)) {
+        const int cellWidth = glyph.advance + 2 * margin;
+        for (int y = 0; y < set->height; ++y) {
+            const QRgb* cell = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + cellLeft[code];
+            const auto inked = [&](int x) { return qGray(cell[x]) >= 128; };
+            for (int x = 0; x < cellWidth;) {
+                if (!inked(x)) {
                     ++x;
                     continue;
                 }
                 const int start = x;
-                while (x < width && inked(x, y))
+                while (x < cellWidth && inked(x))
                     ++x;
                 glyph.runs.push_back({y, start - margin, x - start});
                 if (glyph.runs.size() == 1 || start - margin < glyph.inkLeft)
                     glyph.inkLeft = start - margin;
                 glyph.inkRight = std::max(glyph.inkRight, x - margin);
             }
+        }
     }
     return set;
 }
