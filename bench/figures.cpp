@@ -1,5 +1,6 @@
 #include "figures.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -28,10 +29,20 @@ std::string TimeText(double seconds)
     return text;
 }
 
+// A counter is named what_UNIT, such as peak_RSS_MiB.
+std::string CounterUnit(const std::string& counter) { return counter.substr(counter.rfind('_') + 1); }
+
+std::string CounterWhat(const std::string& counter)
+{
+    std::string what = counter.substr(0, counter.rfind('_'));
+    std::replace(what.begin(), what.end(), '_', ' ');
+    return what;
+}
+
 std::string CounterText(double value, const std::string& counter)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.1f %s", value, counter.c_str());
+    std::snprintf(text, sizeof text, "%.1f %s", value, CounterUnit(counter).c_str());
     return text;
 }
 
@@ -93,7 +104,8 @@ void SummaryReporter::PrintSummary(std::ostream& out) const
             continue;
         double base = 0;
         const bool hasBase = !figure.base.empty() && valueOf(figure.base, figure.counter, base) && base > 0;
-        const std::string label = figure.counter.empty() ? figure.name : figure.name + " (" + figure.counter + ")";
+        const std::string label =
+            figure.counter.empty() ? figure.name : figure.name + " (" + CounterWhat(figure.counter) + ")";
         std::string ratio, goal, verdict;
         if (hasBase) {
             char number[32];
