@@ -145,7 +145,7 @@ void DeviceContext::FillDevice(int left, int top, int right, int bottom, std::ui
                                         (bottom + scale - 1) / scale});
 }
 
-Rect DeviceContext::FillClipped(const Rect& rect, std::uint32_t pixel)
+inline Rect DeviceContext::FillClipped(const Rect& rect, std::uint32_t pixel)
 {
     const Rect area = rect.Intersected(clip_);
     if (area.IsEmpty())
@@ -155,7 +155,7 @@ Rect DeviceContext::FillClipped(const Rect& rect, std::uint32_t pixel)
     return area;
 }
 
-void DeviceContext::FillLogical(const Rect& rect, Colour colour)
+inline void DeviceContext::FillLogical(const Rect& rect, Colour colour)
 {
     touched_ = touched_.United(FillClipped(rect, colour.Pixel()));
 }
