@@ -19,7 +19,7 @@ std::string RegisterFloorBenchmarks()
             benchmark::DoNotOptimize(image.constBits());
             benchmark::ClobberMemory();
         }
-    })->MinTime(0.05)->Repetitions(12)->ReportAggregatesOnly();
+    })->MinTime(0.03)->Repetitions(20)->ReportAggregatesOnly();
     AddFigure({"Floor", floor, "", 0, ""});
 
     const std::string surfaceFill = "Floor/Surface::FillRect 640x440";
@@ -32,7 +32,7 @@ std::string RegisterFloorBenchmarks()
             benchmark::DoNotOptimize(surface.Data());
             benchmark::ClobberMemory();
         }
-    })->MinTime(0.05)->Repetitions(12)->ReportAggregatesOnly();
+    })->MinTime(0.03)->Repetitions(20)->ReportAggregatesOnly();
     AddFigure({"Floor", surfaceFill, floor, 0, ""});
     return floor;
 }

@@ -77,7 +77,7 @@ void RegisterStartup(const std::string& name, const std::string& binary, const s
         }
         state.counters["peak_RSS_MiB"] = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
         std::filesystem::remove_all(directory);
-    })->UseManualTime()->Iterations(5)->Repetitions(6)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
+    })->UseManualTime()->Iterations(4)->Repetitions(10)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ std::string DrawsText(int draws) { return std::to_string(draws) + " draws"; }
 void Register(const std::string& name, std::function<void(benchmark::State&)> run, bool manualTime = false)
 {
     auto* benchmark = benchmark::RegisterBenchmark(name.c_str(), std::move(run));
-    benchmark->MinTime(0.05)->Repetitions(12)->ReportAggregatesOnly()->Unit(benchmark::kMicrosecond);
+    benchmark->MinTime(0.03)->Repetitions(20)->ReportAggregatesOnly()->Unit(benchmark::kMicrosecond);
     if (manualTime)
         benchmark->UseManualTime();
 }
