@@ -212,19 +212,23 @@ void DeviceContext::LineTo(int x2, int y2)
             firstDrawn = drawn;
         lastDrawn = drawn;
     };
-    // A band wholly inside the clip at one device pixel per logical pixel is set in place.
-    const bool logicalPixels = surface_.Scale() == 1;
+    // A line wholly inside the clip (its bands lie between those at its two ends) at one
+    // device pixel per logical pixel has its bands set in place, each across the path.
+    const Rect reach = PenBand(x1, y1, xMajor).United(PenBand(x2, y2, xMajor));
+    const bool inPlace = surface_.Scale() == 1 && reach.Intersected(clip_) == reach;
+    const std::ptrdiff_t across = xMajor ? stride : 1;
     const auto plot = [&](int x, int y) {
         const Rect band = PenBand(x, y, xMajor);
-        if (!logicalPixels || band.left < clip_.left || band.top < clip_.top || band.right > clip_.right ||
-            band.bottom > clip_.bottom) {
+        if (!inPlace) {
             noteDrawn(FillClipped(band, pixel));
             return;
         }
-        for (int row = band.top; row < band.bottom; ++row)
-            for (int column = band.left; column < band.right; ++column)
-                pixels[std::size_t(row) * stride + column] = pixel;
-        noteDrawn(band);
+        std::uint32_t* cell = pixels + std::ptrdiff_t(band.top) * stride + band.left;
+        for (int k = 0; k < pen_.width; ++k, cell += across)
+            *cell = pixel;
+        if (firstDrawn.IsEmpty())
+            firstDrawn = band;
+        lastDrawn = band;
     };
     const bool dotted = pen_.style == PenStyle::Dotted;
     const int stepX = x2 > x1 ? 1 : -1;
