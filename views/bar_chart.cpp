@@ -70,13 +70,18 @@ void DrawCountTicks(DeviceContext& dc, double scale, int least, int labelStep, i
     double accumulator = 0;
     int y = 0;
     int count = least;
+    // count % labelStep, kept up as count grows: a division for every tick was a good part of
+    // the axis's cost where the counts are large and the ticks many.
+    int phase = least % labelStep;
     while (y + scale < 350) {
         accumulator += scale;
         y = int(accumulator);
         ++count;
+        if (++phase == labelStep)
+            phase = 0;
         if (y >= 335)
             continue;
-        if (count % labelStep == 0) {
+        if (phase == 0) {
             dc.TextOut(labelX, 347 - y, NumberField(count, labelWidth));
             TAnalyzerWindow::DrawLine(dc, 35, 355 - y, 39, 355 - y, PenStyle::Solid, 1, Purple);
         } else {
