@@ -34,6 +34,13 @@ protected:
         Start();
     }
 
+    // The program started anew on the history as it is now, saved draws and all.
+    void Restart()
+    {
+        application_.reset();
+        Start();
+    }
+
     Application& App() { return *application_; }
     Window& Front() { return *application_->FrontWindow(); }
 
