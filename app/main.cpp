@@ -3,6 +3,7 @@
 
 #include "app/analyzer_app.h"
 #include "app/headless_run.h"
+#include "app/start_history.h"
 #include "framework/globals.h"
 #include "history/draw_history.h"
 #include "history/history_file.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr const char* Usage = R"(Usage: tallyhex [OPTION]...
 Analyses the draw history of a 6-of-54 lotto game with a bonus number.
 
-  --history FILE         use the draw history in FILE (CSV) instead of the built-in one;
+  --history FILE         use the draw history in FILE (CSV) and save new draws there;
                          when FILE does not exist yet, start from the built-in history
   --export-history FILE  write the history in use to FILE (CSV) and exit
   --seed N               seed the random generator with N (and each later seeding with the
@@ -42,12 +43,18 @@ With --play, --screenshot or --state the program runs without a display: it star
 applies the events, lets every pending paint happen, writes the outputs and exits. A dialog
 that an event opens stays open until "dialog close"; meanwhile the other events have no effect.
 
+Without --history, the program keeps the history in $XDG_DATA_HOME/tallyhex/history.csv
+(~/.local/share/tallyhex/history.csv): it reads the file at start when it exists, and every
+saved draw rewrites it; --export-history writes out that history. A run without a display
+uses the built-in history instead and keeps saved draws in memory only.
+
 History file: a first line "date,n1,n2,n3,n4,n5,n6,bonus", then one line per draw from the
 first draw (1987-06-03) on, without gaps: the draw's date as YYYY-MM-DD (Wednesdays and
 Saturdays), its six regular numbers and its bonus number, or seven 0 for a draw whose numbers
 are missing.
 
-Exit status: 0 on success, 2 for a bad command line, history file or event file.
+Exit status: 0 on success, 2 for a bad command line, history file or event file, 3 when a
+run without a display could not save a draw.
 )";
 
 struct CommandLine {
@@ -109,28 +116,6 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
     return line;
 }
 
-// Installs the history the program runs on; on a fault, error is "FILE:LINE: what is wrong".
-bool InstallStartHistory(const CommandLine& line, std::string& error)
-{
-    if (!line.history) {
-        InstallBuiltInHistory();
-        return true;
-    }
-    HistoryReadResult read = ReadHistoryFile(*line.history);
-    switch (read.status) {
-    case HistoryReadResult::Status::Loaded:
-        InstallHistory(read.draws);
-        return true;
-    case HistoryReadResult::Status::Missing:
-        InstallBuiltInHistory();
-        return true;
-    case HistoryReadResult::Status::Invalid:
-        break;
-    }
-    error = read.error;
-    return false;
-}
-
 bool WriteOutputs(Application& application, const CommandLine& line)
 {
     bool written = true;
@@ -169,8 +154,15 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    const bool historyInstalled = InstallStartHistory(*line, error);
+    // Only a run with a display keeps the history in the user's data file, and an export writes
+    // out what such a run would show; a run without a display touches no file but those it is given.
+    const bool headless = line->play || line->screenshot || line->state;
+    const std::string dataFile = headless ? std::string() : UserHistoryFile();
+    std::string notice;
+    const bool historyInstalled = InstallStartHistory(line->history, dataFile, error, notice);
     if (historyInstalled && line->exportHistory) {
+        if (!notice.empty())
+            std::cerr << notice << "\n";
         BuildTwoYearWindow();  // sets DrawCount
         std::string writeError;
         if (!WriteFileAtomically(*line->exportHistory, FormatHistory(), writeError)) {
@@ -191,7 +183,6 @@ int main(int argc, char** argv)
         }
     }
 
-    const bool headless = line->play || line->screenshot || line->state;
     TAnalyzerApp application(argc, argv, {.headless = headless});
     if (!historyInstalled) {
         std::cerr << error << "\n";
@@ -201,8 +192,13 @@ int main(int argc, char** argv)
     }
     if (!application.Start())
         return 0;  // another copy runs
-    if (!headless)
+    if (!headless) {
+        if (!notice.empty()) {
+            std::cerr << notice << "\n";
+            application.ShowMessage("Tallyhex Analyzer", notice);
+        }
         return application.Run();
+    }
 
     if (events)
         for (const PlayEvent& event : *events) {
@@ -213,5 +209,8 @@ int main(int argc, char** argv)
                 return 2;
             }
         }
-    return WriteOutputs(application, *line) ? 0 : 1;
+    const bool written = WriteOutputs(application, *line);
+    if (SaveFailed)
+        return 3;
+    return written ? 0 : 1;
 }

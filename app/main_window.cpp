@@ -5,6 +5,7 @@
 #include "framework/random_set.h"
 #include "history/draw_history.h"
 #include "views/conjunction_analyzer.h"
+#include "views/date_selection.h"
 #include "views/frequency_analyzer.h"
 #include "views/overdue_chart.h"
 #include "views/patterns.h"
@@ -84,8 +85,17 @@ void TMainWindow::OpenView(const Message& message)
     case id_RandomGenerator:
         view = std::make_unique<TRandomWindow>(this, "Random Numbers Generator");
         break;
+    case id_FrequencyChart:
+        view = std::make_unique<TChartDateWindow>(this, "Frequency Chart - Select Date");
+        break;
+    case id_EnterData:
+        view = std::make_unique<TEntryDateWindow>(this, "Enter New or Change Old Data - Select Date");
+        break;
+    case id_Archives:
+        view = std::make_unique<TArchiveDateWindow>(this, "Archives - Trend Graph Select Date");
+        break;
     default:
-        return;  // a view not built yet
+        return;
     }
     DisableMainMenu();
     GetApplication().MakeWindow(std::move(view));

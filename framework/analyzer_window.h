@@ -58,6 +58,30 @@ protected:
     // Shows a new selection in the open view: the Patterns view and the Skipping Habit Table
     // redraw through their internal commands, every other view repaints its analysis area.
     void ShowNewSelection(bool patternsRedraws);
+
+    // The three date-selection views (views/date_selection.cpp): their one painter, the drawing of
+    // the selected draw's date, numbers and month (cm_ShowSelectedDate), the opening of the
+    // second-level view and the walk through the history.
+    void PaintCalendarFrame(DeviceContext& dc);
+    void ShowSelectedDate();
+    void OpenSubView();
+    void OneDrawBack();
+    void OneDrawAhead();
+    void EightDrawsBack();
+    void EightDrawsAhead();
+    void FirstDraw();
+    void LastDraw();
+    void GoBack(const Message& message);
+    void GoForward(const Message& message);
+
+    // The data-entry view (views/data_entry.cpp): applies the last mouse press to the entry and
+    // draws the entry, its highlights and whether it can be saved (cm_EntryClick).
+    void EntryClick();
+
+private:
+    // Moves the selection by a number of draws (negative: back), within what the open date view
+    // reaches; nothing moves while a second-level view is open.
+    void MoveSelection(int draws);
 };
 
 // Sends an internal command to the main window, which delivers it to the open view.

@@ -21,4 +21,7 @@ std::int16_t ClickY = 0;
 std::int16_t ClickButton = 0;
 std::int16_t PickX = 1000;
 
+HistoryFile KeptHistoryFile;
+bool SaveFailed = false;
+
 std::optional<std::uint32_t> FixedRandomSeed;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "history/history_file.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -30,6 +32,11 @@ extern std::int16_t ClickX;
 extern std::int16_t ClickY;
 extern std::int16_t ClickButton;
 extern std::int16_t PickX;
+
+// Where saved draws are kept, chosen at start; and whether a save could not be written, which
+// ends a run without a display with status 3.
+extern HistoryFile KeptHistoryFile;
+extern bool SaveFailed;
 
 // When set, the random generator is seeded with this number instead of the time of day, and
 // each later seeding with the next one, so that a run can be repeated exactly.

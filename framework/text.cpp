@@ -36,3 +36,5 @@ std::string Widened(std::string text, std::size_t length)
         text = " " + text + " ";
     return text;
 }
+
+std::string NumberCell(int number) { return " " + NumberField(number, 2) + " "; }

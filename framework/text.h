@@ -17,3 +17,7 @@ std::string FixedPoint(double value, int decimals);
 // Widens a text with one blank on each side until it has at least length characters, so
 // that it covers a shorter text drawn earlier at the same place.
 std::string Widened(std::string text, std::size_t length);
+
+// A number of a draw in a cell of four characters: a blank, the number right-aligned in two
+// characters, a blank (" 7 ", " 23 "); an empty slot, 0, shows "  0 ".
+std::string NumberCell(int number);

@@ -88,6 +88,11 @@ MonthShape MonthLayout(int year, int month) {
     return {weekdayCount % 7 + 1, GregorianMonthLength(year, month)};
 }
 
+std::string CellText(const MonthShape& month, int week, int column) {
+    const int day = 7 * week + column - month.FirstWeekday - 6;
+    return day >= 1 && day <= month.days ? DayText(day) : "  ";
+}
+
 std::string IsoDate(int drawIndex) {
     const DrawDay date = DrawDate(drawIndex);
     char text[16];

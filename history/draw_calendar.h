@@ -36,6 +36,10 @@ struct MonthShape {
 // Right from March 1900 to January 2400.
 MonthShape MonthLayout(int year, int month);
 
+// The cell of week row 1..6 and column 1..7 (Sunday first) of a month calendar: its day right-aligned
+// in two characters, as DayText gives it, or two blanks when the month leaves the cell empty.
+std::string CellText(const MonthShape& month, int week, int column);
+
 // "1987-06-03"
 std::string IsoDate(int drawIndex);
 

@@ -62,12 +62,17 @@ void InstallHistory(const std::vector<DrawRecord>& draws) {
     SetRingHeader(RingSlotOf(count - 1), (count - 1) / RingSlots);
 }
 
-bool SaveDraw(int entrySlot, const DrawRecord& record) {
-    if (entrySlot < 1 || entrySlot > BlankEntry) return false;
+int SavedDrawIndex(int entrySlot) {
+    if (entrySlot < 1 || entrySlot > BlankEntry) return -1;
     const int drawIndex = DrawCount - BlankEntry + entrySlot;
+    if (drawIndex < 0 || drawIndex >= MaxDrawCount) return -1;
+    return drawIndex;
+}
+
+bool SaveDraw(int entrySlot, const DrawRecord& record) {
+    const int drawIndex = SavedDrawIndex(entrySlot);
     if (drawIndex < 0) return false;
     if (entrySlot == BlankEntry) {
-        if (DrawCount >= MaxDrawCount) return false;
         const bool wraps = RingPosition() == RingSlots;
         SetRingHeader(RingSlotOf(drawIndex), wraps ? RingWraps() + 1 : RingWraps());
     }

@@ -49,3 +49,5 @@ void InstallHistory(const std::vector<DrawRecord>& draws);
 // Rebuilds TwoYearWindow. Refuses (false, store unchanged) an entrySlot outside 1..209, an entry
 // before draw 0, and an append to a history of MaxDrawCount draws.
 bool SaveDraw(int entrySlot, const DrawRecord& record);
+// The draw index that SaveDraw(entrySlot, ...) writes (DrawCount for an append), or -1 where it refuses.
+int SavedDrawIndex(int entrySlot);

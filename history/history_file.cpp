@@ -1,5 +1,6 @@
 #include "history/history_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "history/draw_calendar.h"
 
@@ -183,12 +185,12 @@ HistoryReadResult ReadHistoryFile(const std::string& path) {
     return ParseHistory(content, path);
 }
 
-std::string FormatHistory() {
+std::string FormatHistory(std::span<const DrawRecord> draws) {
     std::string text(HeaderLine);
     text += '\n';
-    for (int index = 0; index < DrawCount; ++index) {
-        text += Calendar::IsoDate(index);
-        for (const std::uint8_t number : DrawArchive[index].numbers) {
+    for (std::size_t index = 0; index < draws.size(); ++index) {
+        text += Calendar::IsoDate(static_cast<int>(index));
+        for (const std::uint8_t number : draws[index].numbers) {
             text += ',';
             text += std::to_string(number);
         }
@@ -197,7 +199,14 @@ std::string FormatHistory() {
     return text;
 }
 
+std::string FormatHistory() { return FormatHistory({DrawArchive, static_cast<std::size_t>(DrawCount)}); }
+
 namespace {
+
+std::string DirectoryOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
 
 bool WriteAll(int fd, std::string_view content) {
     while (!content.empty()) {
@@ -209,11 +218,30 @@ bool WriteAll(int fd, std::string_view content) {
     return true;
 }
 
+// A save killed before its rename leaves its temporary file behind. One older than any save
+// can take is such a leftover, and goes.
+void RemoveLeftoverTemporaries(const std::string& directory, const std::string& name) {
+    constexpr time_t LeftoverAge = 10 * 60;
+    const std::string prefix = "." + name + ".";
+    DIR* entries = opendir(directory.c_str());
+    if (!entries) return;
+    const time_t now = time(nullptr);
+    while (const dirent* entry = readdir(entries)) {
+        const std::string_view file = entry->d_name;
+        if (file.size() != prefix.size() + 6 || !file.starts_with(prefix)) continue;
+        struct stat status {};
+        if (fstatat(dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+            now - status.st_mtime > LeftoverAge)
+            unlinkat(dirfd(entries), entry->d_name, 0);
+    }
+    closedir(entries);
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error) {
+    const std::string directory = DirectoryOf(path);
     const auto slash = path.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
 
     mode_t mode = 0644;
@@ -237,10 +265,57 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     if (fsync(fd) != 0) return fail("cannot sync " + temporary, true);
     if (close(fd) != 0) return fail("cannot write " + temporary, false);
     if (rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot replace " + path, false);
+    RemoveLeftoverTemporaries(directory, name);
 
     const int directoryFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool synced = directoryFd >= 0 && fsync(directoryFd) == 0;
     if (!synced) error = path + " is replaced, but cannot sync " + directory + ": " + SystemError();
     if (directoryFd >= 0) close(directoryFd);
     return synced;
+}
+
+namespace {
+
+// Makes the directory and the missing ones above it, private to the user.
+bool CreateDirectories(const std::string& directory, std::string& error) {
+    struct stat status {};
+    if (directory.empty() || stat(directory.c_str(), &status) == 0) return true;
+    const std::string parent = DirectoryOf(directory);
+    if (parent != directory && !CreateDirectories(parent, error)) return false;
+    if (mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST) return true;
+    error = "cannot create the directory " + directory + ": " + SystemError();
+    return false;
+}
+
+// Renames the file that failed to load out of the way, never over another file. A file that is
+// gone by now needs no keeping.
+bool SetAside(HistoryFile& file, std::string& error) {
+    if (renameat2(AT_FDCWD, file.path.c_str(), AT_FDCWD, file.asidePath.c_str(), RENAME_NOREPLACE) != 0 &&
+        errno != ENOENT) {
+        error = "cannot rename " + file.path + " to " + file.asidePath + ": " + SystemError();
+        return false;
+    }
+    file.asidePath.clear();
+    return true;
+}
+
+}  // namespace
+
+bool SaveDrawKept(HistoryFile& file, int entrySlot, const DrawRecord& record, std::string& error) {
+    const int drawIndex = SavedDrawIndex(entrySlot);
+    if (drawIndex < 0) {
+        error = "the history has no place for a draw at entry " + std::to_string(entrySlot);
+        return false;
+    }
+    if (!file.path.empty()) {
+        std::vector<DrawRecord> draws(DrawArchive, DrawArchive + DrawCount);
+        if (drawIndex == DrawCount)
+            draws.push_back(record);
+        else
+            draws[drawIndex] = record;
+        if (file.createsDirectory && !CreateDirectories(DirectoryOf(file.path), error)) return false;
+        if (!file.asidePath.empty() && !SetAside(file, error)) return false;
+        if (!WriteFileAtomically(file.path, FormatHistory(draws), error)) return false;
+    }
+    return SaveDraw(entrySlot, record);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,9 @@ HistoryReadResult ReadHistoryFile(const std::string& path);
 // fileName only names the file in the error.
 HistoryReadResult ParseHistory(std::string_view content, std::string_view fileName);
 
-// DrawArchive[0..DrawCount-1] as history file text, LF line ends.
+// Draws from draw index 0 on as history file text, LF line ends; without draws, those of the
+// store, DrawArchive[0..DrawCount-1].
+std::string FormatHistory(std::span<const DrawRecord> draws);
 std::string FormatHistory();
 
 // Replaces path by content, all or nothing: writes a new file beside it (mode 0644, or the mode of the
@@ -54,3 +57,18 @@ std::string FormatHistory();
 // Only when the closing directory sync fails is path already replaced: then the result is false with
 // "PATH is replaced, but cannot sync DIR: ...", as the change may not survive a crash.
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error);
+
+// Where saved draws are kept from one run to the next.
+struct HistoryFile {
+    std::string path;               // empty: saves stay in memory
+    bool createsDirectory = false;  // the directory of path is made (0700) when missing
+    // Not empty while the file at path, which failed to load, still has to be renamed to this
+    // name before a save replaces it.
+    std::string asidePath;
+};
+
+// Saves a draw as SaveDraw does, keeping file and store alike: the history with the draw is
+// first written to the file (WriteFileAtomically, after renaming a file that failed to load
+// aside), and the store changes only once the file is safely replaced. On a failure the store
+// is as it was and error says why ("cannot create a temporary file in DIR: Permission denied").
+bool SaveDrawKept(HistoryFile& file, int entrySlot, const DrawRecord& record, std::string& error);

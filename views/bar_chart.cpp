@@ -41,7 +41,27 @@ int CountScale(int available, int range)
     return scale == 0 ? 1 : scale;
 }
 
-int LabelStep(int scale) { return 16 / scale + 1; }
+int LabelStep(double scale) { return int(16 / scale) + 1; }
+
+void DrawCountTicks(DeviceContext& dc, double scale, int least, int labelStep, int labelX, int labelWidth)
+{
+    double accumulator = 0;
+    int y = 0;
+    int count = least;
+    while (y + scale < 350) {
+        accumulator += scale;
+        y = int(accumulator);
+        ++count;
+        if (y >= 335)
+            continue;
+        if (count % labelStep == 0) {
+            dc.TextOut(labelX, 347 - y, NumberField(count, labelWidth));
+            TAnalyzerWindow::DrawLine(dc, 35, 355 - y, 39, 355 - y, PenStyle::Solid, 1, Purple);
+        } else {
+            TAnalyzerWindow::DrawLine(dc, 37, 355 - y, 39, 355 - y, PenStyle::Solid, 1, Purple);
+        }
+    }
+}
 
 CountRange CountRangeOf(const NumberCounts& counts, int leftOut)
 {
@@ -57,12 +77,12 @@ CountRange CountRangeOf(const NumberCounts& counts, int leftOut)
     return range;
 }
 
-void DrawCountBar(DeviceContext& dc, int number, int height, Colour colour, int guideLeft)
+void DrawCountBar(DeviceContext& dc, int number, int height, Colour colour, int guideLeft, bool guided)
 {
     const int x = BarX(number);
     const int top = BarTop(height);
     TAnalyzerWindow::DrawLine(dc, x, 355, x, top, PenStyle::Solid, 3, colour);
-    if (height > 0)
+    if (guided)
         TAnalyzerWindow::DrawLine(dc, guideLeft, top, x, top, PenStyle::Dotted, 1, Magenta);
 }
 

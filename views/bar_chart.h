@@ -30,9 +30,15 @@ int BarTop(int height);
 
 // Scale of an integer count axis: available pixels over the range, at least 1 (also for a
 // range of 0, where every bar has height 0), and the label step that keeps labels more than
-// 16 pixels apart.
+// 16 pixels apart, for an integer or a real scale (pixels per count).
 int CountScale(int available, int range);
-int LabelStep(int scale);
+int LabelStep(double scale);
+
+// The ticks of the count axis: one for each count above the least, count least + t standing
+// Trunc(t * scale) pixels above the base line at y = 355 (a real scale accumulates), up to 334
+// pixels. A count that is a multiple of labelStep gets a long tick and its label, right-aligned
+// in labelWidth characters at x = labelX, in the current text colour; the others a short tick.
+void DrawCountTicks(DeviceContext& dc, double scale, int least, int labelStep, int labelX, int labelWidth);
 
 // The highest count, at least 1, and the least count over the numbers 1..54 but the one left
 // out (0 leaves none out).
@@ -42,8 +48,8 @@ struct CountRange {
 };
 CountRange CountRangeOf(const NumberCounts& counts, int leftOut = 0);
 
-// A number's bar of a count axis, and, over a bar above the least count, a dotted magenta
-// guide from guideLeft to its top.
-void DrawCountBar(DeviceContext& dc, int number, int height, Colour colour, int guideLeft);
+// A number's bar of a count axis, and, when guided (as a bar above the least count is), a
+// dotted magenta guide from guideLeft to its top.
+void DrawCountBar(DeviceContext& dc, int number, int height, Colour colour, int guideLeft, bool guided);
 
 }  // namespace BarChart

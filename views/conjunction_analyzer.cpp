@@ -99,5 +99,5 @@ void TConjunctionWindow::Paint(DeviceContext& dc)
     // The tested number's own column stays empty: only its yellow label marks it.
     for (int n = 54; n >= 1; --n)
         if (n != TestedNumber)
-            BarChart::DrawCountBar(dc, n, (NumberCount[n] - least) * scale, Navy, 44);
+            BarChart::DrawCountBar(dc, n, (NumberCount[n] - least) * scale, Navy, 44, NumberCount[n] != least);
 }

@@ -45,22 +45,9 @@ void TFrequencyWindow::Paint(DeviceContext& dc)
 
     dc.SetTextColour(Navy);
     dc.TextOut(150, 5, "Bonus Numbers:");
-    int y = 0;
-    int value = least;
-    while (y + scale < 350) {
-        y += scale;
-        ++value;
-        if (y < 335) {
-            if (value % labelStep == 0) {
-                dc.TextOut(8, 347 - y, NumberField(value, 3));
-                DrawLine(dc, 35, 355 - y, 39, 355 - y, PenStyle::Solid, 1, Purple);
-            } else {
-                DrawLine(dc, 37, 355 - y, 39, 355 - y, PenStyle::Solid, 1, Purple);
-            }
-        }
-    }
+    BarChart::DrawCountTicks(dc, scale, least, labelStep, 8, 3);
     dc.TextOut(8, 350, NumberField(least, 3));
 
     for (int n = 54; n >= 1; --n)
-        BarChart::DrawCountBar(dc, n, (NumberCount[n] - least) * scale, Purple, 41);
+        BarChart::DrawCountBar(dc, n, (NumberCount[n] - least) * scale, Purple, 41, NumberCount[n] != least);
 }

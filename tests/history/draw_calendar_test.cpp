@@ -55,6 +55,21 @@ TEST(DrawCalendarTest, WorkedExamples) {
     EXPECT_EQ(Calendar::MonthLayout(1900, 2).days, 28);
     EXPECT_EQ(Calendar::MonthLayout(2100, 2).days, 28);
 
+    const struct {
+        int year, month, week, column;
+        const char* text;
+    } cells[] = {
+        {1987, 6, 1, 4, " 3"},  {1987, 6, 1, 1, "  "},  {1997, 2, 4, 4, "19"}, {1987, 8, 1, 7, " 1"},
+        {1987, 8, 1, 6, "  "},  {1987, 8, 6, 1, "30"},  {1987, 8, 6, 2, "31"}, {1987, 8, 6, 3, "  "},
+    };
+    for (const auto& example : cells) {
+        SCOPED_TRACE(std::to_string(example.year) + "-" + std::to_string(example.month) + " row " +
+                     std::to_string(example.week) + " column " + std::to_string(example.column));
+        EXPECT_EQ(Calendar::CellText(Calendar::MonthLayout(example.year, example.month), example.week,
+                                     example.column),
+                  example.text);
+    }
+
     const Calendar::DrawDay last = Calendar::DrawDate(1014);
     EXPECT_STREQ(last.weekday, "Wednesday");
     EXPECT_EQ(last.day, 19);
@@ -106,6 +121,18 @@ TEST(DrawCalendarTest, EveryMonthFromMarch1900ToJanuary2400MatchesTheCivilCalend
             << yearNumber << "-" << monthNumber;
         ASSERT_EQ(shape.days, static_cast<int>(static_cast<unsigned>((month / last).day())))
             << yearNumber << "-" << monthNumber;
+        // Every day of the month stands once, in the column of its weekday.
+        int daysShown = 0;
+        for (int week = 1; week <= 6; ++week)
+            for (int column = 1; column <= 7; ++column) {
+                const std::string text = Calendar::CellText(shape, week, column);
+                if (text == "  ") continue;
+                ++daysShown;
+                const auto date = month / day{static_cast<unsigned>(std::stoi(text))};
+                ASSERT_EQ(static_cast<int>(weekday{sys_days{date}}.c_encoding()), column - 1)
+                    << yearNumber << "-" << monthNumber << " " << text;
+            }
+        ASSERT_EQ(daysShown, shape.days) << yearNumber << "-" << monthNumber;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 
 #include "history/builtin_history.h"
 #include "history/draw_calendar.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
@@ -202,22 +204,14 @@ TEST(HistoryFileReadTest, FileProblemsAreTold) {
 
 class FileOnDiskTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "history_write_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-    }
-    void TearDown() override {
-        fs::permissions(directory, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(directory);
-    }
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
-    fs::path directory;
+    TemporaryDirectory temporary;
+    const fs::path& directory = temporary.Path();
 };
 
 TEST_F(FileOnDiskTest, WritesNewOrReplacedFilesWithNothingLeftBeside) {
@@ -244,6 +238,20 @@ TEST_F(FileOnDiskTest, WritesNewOrReplacedFilesWithNothingLeftBeside) {
         EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, newMode);
         EXPECT_EQ(Entries(), std::vector<std::string>{"history.csv"});
     }
+}
+
+TEST_F(FileOnDiskTest, ASaveRemovesTheTemporaryFilesOfKilledSavesButNotOfRunningOnes) {
+    const fs::path target = directory / "history.csv";
+    const fs::path leftover = directory / ".history.csv.Ab12Cd";
+    const fs::path running = directory / ".history.csv.Ef34Gh";
+    const fs::path other = directory / ".other.csv.Ij56Kl";
+    for (const fs::path& file : {leftover, running, other}) std::ofstream(file) << "part of a save\n";
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(leftover, hourAgo);
+    fs::last_write_time(other, hourAgo);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(target, "new text\n", error)) << error;
+    EXPECT_EQ(Entries(), (std::vector<std::string>{".history.csv.Ef34Gh", ".other.csv.Ij56Kl", "history.csv"}));
 }
 
 TEST_F(FileOnDiskTest, AMissingDirectoryFails) {

@@ -23,10 +23,12 @@ struct ProgramRun {
     std::string output;  // stdout and stderr
 };
 
-ProgramRun Tallyhex(const std::string& arguments)
+// Runs the program with its data directory in dataHome.
+ProgramRun Tallyhex(const std::string& arguments, const fs::path& dataHome)
 {
     ProgramRun run;
-    const std::string command = std::string(TALLYHEX_BINARY) + " " + arguments + " 2>&1";
+    const std::string command =
+        "XDG_DATA_HOME=" + dataHome.string() + " " + std::string(TALLYHEX_BINARY) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
     for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
@@ -47,7 +49,9 @@ std::string Contents(const fs::path& path)
 class CommandLineTest : public testing::Test {
 protected:
     fs::path directory = fs::temp_directory_path() / ("tallyhex-cli-" + std::to_string(::getpid()));
+    fs::path dataHome = directory / "data";
     void SetUp() override { fs::create_directories(directory); }
+    ProgramRun Tallyhex(const std::string& arguments) { return ::Tallyhex(arguments, dataHome); }
     void TearDown() override { fs::remove_all(directory); }
 };
 
@@ -62,6 +66,13 @@ TEST_F(CommandLineTest, ExportsTheHistoryInUseAndReadsItBack)
     const fs::path again = directory / "again.csv";
     ASSERT_EQ(Tallyhex("--history " + exported.string() + " --export-history " + again.string()).status, 0);
     EXPECT_EQ(Contents(again), text);
+
+    // Without --history, the user's data file is the history in use.
+    const std::string shortHistory = "date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,1,2,3,4,5,6,7\n";
+    fs::create_directories(dataHome / "tallyhex");
+    std::ofstream(dataHome / "tallyhex" / "history.csv") << shortHistory;
+    ASSERT_EQ(Tallyhex("--export-history " + again.string()).status, 0);
+    EXPECT_EQ(Contents(again), shortHistory);
 }
 
 TEST_F(CommandLineTest, AFaultyEventFileEndsTheRunWithoutOutputs)

@@ -48,9 +48,6 @@ constexpr View Views[14] = {
     {"Enter New Data", 7},
 };
 
-// The views that the program has; the soak must reach each of them.
-constexpr int BuiltViews[] = {0, 1, 2, 3, 4, 6, 9, 10};
-
 // The items a date view greys while its second-level view is open over it.
 struct DateViewMenu {
     int viewState;
@@ -339,7 +336,8 @@ protected:
     void StartProgram()
     {
         startSeed_ = *FixedRandomSeed;
-        Restart();
+        StartWithInstalledHistory();
+        ASSERT_TRUE(KeptHistoryFile.path.empty()) << "saves would go to " << KeptHistoryFile.path;
         archive_.assign(DrawArchive, DrawArchive + DrawCount);
         startHistory_ = archive_;
         sinceStart_.clear();
@@ -490,10 +488,13 @@ TEST_P(SoakTest, EveryEventKeepsTheInvariants)
                 "%ld incomplete\n",
                 history.name, int(startHistory_.size()), int(DrawCount), events, views.c_str(), starts, dialogs,
                 greyedItems, outside, newDraws_, changedDraws_, invalidSaves_);
-    for (int state : BuiltViews)
+    for (int state = 0; state <= 13; ++state)
         EXPECT_GE(eventsInView[state], events / 100) << "ViewState " << state << " was hardly reached";
     EXPECT_GT(dialogs, 0);
     EXPECT_GT(outside, 0);
+    EXPECT_GT(newDraws_, 0);
+    EXPECT_GT(changedDraws_, 0);
+    EXPECT_GT(invalidSaves_, 0);
     FixedRandomSeed.reset();
 }
 

@@ -17,7 +17,12 @@
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override { StartWithBuiltInHistory(); }
-    void TearDown() override { application_.reset(); }
+    void TearDown() override
+    {
+        application_.reset();
+        KeptHistoryFile = {};
+        SaveFailed = false;
+    }
 
     void StartWithBuiltInHistory()
     {
@@ -34,8 +39,8 @@ protected:
         Start();
     }
 
-    // The program started anew on the history as it is now, saved draws and all.
-    void Restart()
+    // The history installed already, as by InstallStartHistory.
+    void StartWithInstalledHistory()
     {
         application_.reset();
         Start();

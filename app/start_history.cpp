@@ -1,0 +1,80 @@
+#include "app/start_history.h"
+
+#include "framework/globals.h"
+#include "history/draw_history.h"
+#include "history/history_file.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+std::string HomeDirectory()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir)
+        return user->pw_dir;
+    return {};
+}
+
+// "history.csv.bad-20261222-101500": the file's name and the time of this start.
+std::string AsideName(const std::string& path)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return path + ".bad-" + stamp;
+}
+
+}  // namespace
+
+std::string UserHistoryFile()
+{
+    std::string dataHome;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        dataHome = xdg;
+    else if (const std::string home = HomeDirectory(); !home.empty())
+        dataHome = home + "/.local/share";
+    else
+        return {};
+    return dataHome + "/tallyhex/history.csv";
+}
+
+bool InstallStartHistory(const std::optional<std::string>& historyFile, const std::string& dataFile,
+                         std::string& error, std::string& notice)
+{
+    KeptHistoryFile = {};
+    const std::string path = historyFile ? *historyFile : dataFile;
+    if (path.empty()) {
+        InstallBuiltInHistory();
+        return true;
+    }
+    HistoryReadResult read = ReadHistoryFile(path);
+    HistoryFile kept{path, !historyFile, {}};
+    switch (read.status) {
+    case HistoryReadResult::Status::Loaded:
+        InstallHistory(read.draws);
+        break;
+    case HistoryReadResult::Status::Missing:
+        InstallBuiltInHistory();
+        break;
+    case HistoryReadResult::Status::Invalid:
+        if (historyFile) {
+            error = read.error;
+            return false;
+        }
+        InstallBuiltInHistory();
+        kept.asidePath = AsideName(path);
+        notice = read.error + "\n\nThe program runs on the built-in history. Before the first save, " + path +
+                 " is renamed to " + kept.asidePath + ", so that nothing in it is lost.";
+        break;
+    }
+    KeptHistoryFile = kept;
+    return true;
+}

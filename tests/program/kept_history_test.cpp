@@ -1,0 +1,275 @@
+// Where the history is kept between runs: the start-up choice, saves that reach the file and
+// come back after a restart, saves that fail, a bad data file kept aside, and the rules of a
+// run without a display.
+
+#include "app/start_history.h"
+#include "framework/ids.h"
+#include "history/history_file.h"
+#include "support/program_fixture.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class KeptHistoryTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::path(testing::TempDir()) / "kept_history_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        directory = pattern;
+        ProgramTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        for (const auto& entry : fs::recursive_directory_iterator(directory))
+            if (entry.is_directory())
+                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+        fs::permissions(directory, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(directory);
+    }
+
+    void StartOn(const std::optional<std::string>& historyFile, const std::string& dataFile)
+    {
+        std::string error;
+        std::string notice;
+        ASSERT_TRUE(InstallStartHistory(historyFile, dataFile, error, notice)) << error;
+        startNotice = notice;
+        StartWithInstalledHistory();
+    }
+
+    // In the Enter or Change view: the data entry for the last draw, 15 taken out and 16 put in.
+    void CorrectTheLastDraw()
+    {
+        Click(id_EnterData);
+        Click(id_OpenSubView);
+        LeftPress(121, 158);  // 15
+        LeftPress(121, 197);  // 16
+        Click(id_SaveNewData);
+    }
+    // The next draw: 1..6 and the bonus 8.
+    void EnterTheNextDraw()
+    {
+        Click(id_EnterData);
+        Click(id_OneDrawAhead);
+        Click(id_OpenSubView);
+        for (int row = 0; row < 6; ++row)
+            LeftPress(39, 39 * row + 158);
+        RightPress(80, 158);  // 8
+        Click(id_SaveNewData);
+    }
+
+    fs::path directory;
+    std::string startNotice;
+};
+
+const DrawRecord Corrected = Draw(16, 28, 38, 39, 40, 48, 29);
+const DrawRecord Next = Draw(1, 2, 3, 4, 5, 6, 8);
+
+TEST_F(KeptHistoryTest, TheDataFileTakesACorrectionAndANewDrawAndGivesThemBackAtTheNextStart)
+{
+    const fs::path dataFile = directory / "data" / "tallyhex" / "history.csv";
+    StartOn(std::nullopt, dataFile);
+    EXPECT_EQ(DrawCount, 1015);
+    EXPECT_FALSE(fs::exists(dataFile.parent_path()));
+
+    CorrectTheLastDraw();
+    ASSERT_EQ(ViewState, 7);
+    EXPECT_EQ(fs::status(dataFile.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+    Click(id_ExitView);
+    EnterTheNextDraw();
+    ASSERT_EQ(ViewState, 7);
+    EXPECT_EQ(DrawCount, 1016);
+
+    StartOn(std::nullopt, dataFile);
+    EXPECT_TRUE(startNotice.empty());
+    EXPECT_EQ(DrawCount, 1016);
+    EXPECT_EQ(DrawArchive[1014], Corrected);
+    EXPECT_EQ(DrawArchive[1015], Next);
+    EXPECT_EQ(TwoYearWindow[208], Next);
+    EXPECT_EQ(ReadAll(dataFile), FormatHistory());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dataFile.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(KeptHistoryTest, AHistoryFileGivenTakesTheSavesToo)
+{
+    const fs::path file = directory / "mine.csv";
+    StartOn(file.string(), "");
+    EnterTheNextDraw();
+    const HistoryReadResult read = ReadHistoryFile(file);
+    ASSERT_EQ(read.status, HistoryReadResult::Status::Loaded) << read.error;
+    EXPECT_EQ(read.draws.size(), 1016u);
+    EXPECT_EQ(read.draws.back(), Next);
+}
+
+TEST_F(KeptHistoryTest, AFailedSaveSaysWhyAndKeepsTheViewTheEntryAndTheHistory)
+{
+    const struct {
+        const char* name;
+        bool readOnly;  // else the folder does not exist
+        const char* reason;
+    } cases[] = {
+        {"a missing folder", false, "No such file or directory"},
+        {"a read-only folder", true, "Permission denied"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        if (test.readOnly && geteuid() == 0) {
+            std::cout << "skipped " << test.name << ": root writes into read-only folders\n";
+            continue;
+        }
+        const fs::path folder = directory / test.name;
+        if (test.readOnly) {
+            fs::create_directory(folder);
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        }
+        StartOn((folder / "history.csv").string(), "");
+        testing::internal::CaptureStderr();
+        EnterTheNextDraw();
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(message, "The draw is not saved: cannot create a temporary file in " + folder.string() + ": " +
+                               test.reason + "\n");
+        EXPECT_TRUE(SaveFailed);
+        EXPECT_EQ(ViewState, 13);
+        EXPECT_EQ(Front().Caption(), "Enter New Data");
+        EXPECT_EQ(EntryNumbers[1], 1);
+        EXPECT_EQ(EntryNumbers[7], 8);
+        EXPECT_EQ(EntryInvalid, 0);
+        EXPECT_EQ(DrawCount, 1015);
+        EXPECT_EQ(TwoYearWindow[209], DrawRecord{});
+        EXPECT_FALSE(fs::exists(folder / "history.csv"));
+
+        // Once the folder can take it, the same entry saves.
+        fs::create_directory(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+        Click(id_SaveNewData);
+        EXPECT_EQ(ViewState, 7);
+        EXPECT_EQ(DrawCount, 1016);
+        EXPECT_EQ(ReadAll(folder / "history.csv"), FormatHistory());
+    }
+}
+
+TEST_F(KeptHistoryTest, ADataFileThatFailsToLoadIsKeptAsideBeforeTheFirstSave)
+{
+    const fs::path dataFile = directory / "tallyhex" / "history.csv";
+    fs::create_directories(dataFile.parent_path());
+    std::ofstream(dataFile) << "date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,7,23,24,27,28,30,55\n";
+    StartOn(std::nullopt, dataFile);
+    EXPECT_EQ(DrawCount, 1015);
+    const std::string aside = KeptHistoryFile.asidePath;
+    EXPECT_TRUE(aside.starts_with(dataFile.string() + ".bad-")) << aside;
+    EXPECT_EQ(startNotice, dataFile.string() + ":2: 55 is not a number from 1 to 54\n\nThe program runs on the "
+                                               "built-in history. Before the first save, " +
+                               dataFile.string() + " is renamed to " + aside + ", so that nothing in it is lost.");
+    EXPECT_FALSE(fs::exists(aside));
+
+    CorrectTheLastDraw();
+    ASSERT_EQ(ViewState, 7);
+    EXPECT_EQ(ReadAll(aside), "date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,7,23,24,27,28,30,55\n");
+    EXPECT_EQ(ReadAll(dataFile), FormatHistory());
+    EXPECT_EQ(DrawArchive[1014], Corrected);
+    EXPECT_TRUE(KeptHistoryFile.asidePath.empty());
+    // Later saves only replace the new file.
+    Click(id_ExitView);
+    EnterTheNextDraw();
+    EXPECT_EQ(ReadAll(dataFile), FormatHistory());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dataFile.parent_path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(KeptHistoryTest, AHistoryFileGivenThatFailsToLoadEndsTheStart)
+{
+    const fs::path file = directory / "mine.csv";
+    std::ofstream(file) << "nonsense\n";
+    std::string error;
+    std::string notice;
+    EXPECT_FALSE(InstallStartHistory(file.string(), "", error, notice));
+    EXPECT_EQ(error, file.string() + ":1: the header should be \"date,n1,n2,n3,n4,n5,n6,bonus\"");
+    EXPECT_TRUE(KeptHistoryFile.path.empty());
+    EXPECT_EQ(ReadAll(file), "nonsense\n");
+}
+
+TEST(UserHistoryFileTest, TheUsersDataDirectory)
+{
+    const struct {
+        const char* dataHome;  // nullptr: unset
+        const char* expected;
+    } cases[] = {
+        {"/srv/data", "/srv/data/tallyhex/history.csv"},
+        {nullptr, "/home/someone/.local/share/tallyhex/history.csv"},
+        {"", "/home/someone/.local/share/tallyhex/history.csv"},
+        {"relative/data", "/home/someone/.local/share/tallyhex/history.csv"},
+    };
+    const char* savedHome = std::getenv("HOME");
+    const char* savedDataHome = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> home = savedHome ? std::optional<std::string>(savedHome) : std::nullopt;
+    const std::optional<std::string> dataHome =
+        savedDataHome ? std::optional<std::string>(savedDataHome) : std::nullopt;
+    setenv("HOME", "/home/someone", 1);
+    for (const auto& test : cases) {
+        if (test.dataHome)
+            setenv("XDG_DATA_HOME", test.dataHome, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(UserHistoryFile(), test.expected) << (test.dataHome ? test.dataHome : "unset");
+    }
+    home ? setenv("HOME", home->c_str(), 1) : unsetenv("HOME");
+    dataHome ? setenv("XDG_DATA_HOME", dataHome->c_str(), 1) : unsetenv("XDG_DATA_HOME");
+}
+
+// The program itself, without a display: saves reach FILE only when --history FILE is given.
+TEST_F(KeptHistoryTest, ARunWithoutADisplaySavesOnlyIntoTheFileItIsGiven)
+{
+    const fs::path events = directory / "events";
+    std::ofstream(events) << "button 1006\nbutton 1022\nbutton 1020\n"
+                             "lbutton 39 158\nlbutton 39 197\nlbutton 39 236\nlbutton 39 275\n"
+                             "lbutton 39 314\nlbutton 39 353\nrbutton 80 158\nbutton 1000\n";
+    const fs::path home = directory / "home";
+    fs::create_directory(home);
+    const auto run = [&](const std::string& options) {
+        const std::string command = "HOME='" + home.string() + "' XDG_DATA_HOME='" + (home / "data").string() +
+                                    "' '" TALLYHEX_BINARY "' --play '" + events.string() + "' --state '" +
+                                    (directory / "state.json").string() + "' " + options + " 2>'" +
+                                    (directory / "stderr").string() + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+
+    EXPECT_EQ(run(""), 0);
+    EXPECT_TRUE(fs::is_empty(home));
+    EXPECT_NE(ReadAll(directory / "state.json").find("\"DrawCount\":1016"), std::string::npos);
+
+    const fs::path file = directory / "given" / "history.csv";
+    fs::create_directory(file.parent_path());
+    EXPECT_EQ(run("--history '" + file.string() + "'"), 0);
+    EXPECT_EQ(ReadHistoryFile(file).draws.size(), 1016u);
+
+    const fs::path missing = directory / "missing" / "history.csv";
+    fs::remove(directory / "state.json");
+    EXPECT_EQ(run("--history '" + missing.string() + "'"), 3);
+    EXPECT_NE(ReadAll(directory / "stderr").find("The draw is not saved: cannot create a temporary file in " +
+                                                 missing.parent_path().string() + ": No such file or directory\n"),
+              std::string::npos);
+    EXPECT_NE(ReadAll(directory / "state.json").find("\"ViewState\":13"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(home));
+}
+
+}  // namespace

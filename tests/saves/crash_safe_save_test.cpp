@@ -1,0 +1,144 @@
+// A save cut short at any moment, by a kill that gives the program no chance to clean up, leaves
+// the history file whole: the old history or the new one.
+
+#include "history/draw_history.h"
+#include "history/history_file.h"
+#include "support/temporary_directory.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <set>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int Kills = 200;
+
+// Two corrections of the same old draw: the built-in history with one or the other.
+const DrawRecord Corrections[2] = {DrawRecord{{4, 8, 15, 16, 23, 42, 1}}, DrawRecord{{54, 1, 20, 33, 2, 41, 9}}};
+constexpr int CorrectedSlot = 100;
+
+std::vector<DrawRecord> Corrected(int which)
+{
+    InstallBuiltInHistory();
+    BuildTwoYearWindow();
+    if (!SaveDraw(CorrectedSlot, Corrections[which]))
+        ADD_FAILURE() << "the store refused a draw";
+    return {DrawArchive, DrawArchive + DrawCount};
+}
+
+// As the data-entry view saves: the file first, then the store.
+bool Save(int which, const fs::path& path)
+{
+    HistoryFile file{path.string()};
+    std::string error;
+    return SaveDrawKept(file, CorrectedSlot, Corrections[which], error);
+}
+
+// Saves the two histories in turn until killed; one byte on ready once a save is done.
+[[noreturn]] void SaveForever(const fs::path& path, int ready)
+{
+    for (long saves = 0;; ++saves) {
+        if (!Save(saves % 2, path))
+            _exit(1);
+        if (saves == 0 && write(ready, "!", 1) != 1)
+            _exit(1);
+    }
+}
+
+std::set<std::string> LeftBeside(const fs::path& directory)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory))
+        if (entry.path().filename() != "history.csv")
+            names.insert(entry.path().filename());
+    return names;
+}
+
+TEST(CrashSafeSaveTest, AKilledSaveLeavesTheOldOrTheNewHistoryWhole)
+{
+    const std::vector<DrawRecord> histories[2] = {Corrected(0), Corrected(1)};
+    TemporaryDirectory directory;
+    const fs::path path = directory / "history.csv";
+    ASSERT_TRUE(Save(1, path));
+
+    // Kills fall anywhere within about two saves.
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(Save(i % 2, directory / "timing.csv"));
+    const auto saveTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 10;
+    fs::remove(directory / "timing.csv");
+
+    std::random_device device;
+    const unsigned seed = device();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long> delay(0, 2 * saveTime.count());
+    SCOPED_TRACE("seed " + std::to_string(seed));
+
+    int survived = 0;
+    int found[2] = {};
+    std::set<std::string> leftovers;
+    int leftBehind = 0;
+    int removedLater = 0;
+    for (int kill = 1; kill <= Kills; ++kill) {
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const pid_t saver = fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            close(pipeEnds[0]);
+            SaveForever(path, pipeEnds[1]);
+        }
+        close(pipeEnds[1]);
+        char byte = 0;
+        const bool saving = read(pipeEnds[0], &byte, 1) == 1;
+        close(pipeEnds[0]);
+        if (saving)
+            std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        ::kill(saver, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(saver, &status, 0), saver);
+        ASSERT_TRUE(saving && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "kill " << kill << ": the saving process failed by itself";
+
+        const HistoryReadResult read = ReadHistoryFile(path);
+        ASSERT_EQ(read.status, HistoryReadResult::Status::Loaded) << "kill " << kill << ": " << read.error;
+        const int which = read.draws == histories[0] ? 0 : read.draws == histories[1] ? 1 : -1;
+        ASSERT_NE(which, -1) << "kill " << kill << ": the file holds neither history, " << read.draws.size()
+                             << " draws";
+        ++found[which];
+
+        // A kill can leave the one new file of the save it cut short, and nothing else.
+        const std::set<std::string> now = LeftBeside(directory.Path());
+        int added = 0;
+        for (const std::string& name : now) {
+            ASSERT_TRUE(name.starts_with(".history.csv.")) << "kill " << kill << " left " << name;
+            added += !leftovers.contains(name);
+        }
+        ASSERT_LE(added, 1) << "kill " << kill;
+        for (const std::string& name : leftovers)
+            removedLater += !now.contains(name);
+        leftBehind += added;
+        leftovers = now;
+        ++survived;
+    }
+    // Kills that always fell at the same point of the cycle would prove little.
+    EXPECT_GT(found[0], 0);
+    EXPECT_GT(found[1], 0);
+    std::cout << "crash-safe saves: " << survived << " kills survived (the file held the first correction "
+              << found[0] << " times, the second " << found[1] << " times); " << leftBehind
+              << " kills left a temporary file beside it, " << removedLater << " of those removed by later saves\n";
+}
+
+}  // namespace

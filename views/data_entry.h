@@ -1,0 +1,20 @@
+#pragma once
+
+#include "framework/analyzer_window.h"
+
+// Entering the numbers of the next draw, or correcting one of the last 208, with the mouse:
+// the left button picks or drops a regular number, the right button picks the bonus number.
+class TDataEntryWindow : public TAnalyzerWindow {
+public:
+    TDataEntryWindow(Window* parent, std::string caption);
+    void Paint(DeviceContext& dc) override;
+    const ResponseTable& Responses() const override { return EntryTable; }
+
+private:
+    static const ResponseTable EntryTable;
+
+    void SaveNewData();
+    void LeftButtonDown(const Message& message);
+    void RightButtonDown(const Message& message);
+    void Press(const Message& message, std::int16_t button);
+};
