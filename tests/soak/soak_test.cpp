@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <random>
 #include <set>
 #include <sstream>
@@ -251,44 +252,78 @@ void CollectCommands(const std::vector<MenuItem>& items, std::vector<int>& comma
             commands.push_back(item.command);
 }
 
-bool IsExit(int button) { return button == id_ExitView || button == id_ExitSubView || button == id_ExitProgram; }
+// About once in how many events a button is pressed: one that leads to another window (Exit,
+// a date view's second-level view) once in 30, so that every window gets its share of events
+// and a second-level view about as many as its date view; the save of a complete entry once in
+// 10, and ending the program once in 300. Every other button: 0, as often as the rest.
+int RarityOf(int button)
+{
+    if (button == id_ExitProgram)
+        return 300;
+    if (button == id_ExitView || button == id_ExitSubView || button == id_OpenSubView)
+        return 30;
+    if (ViewState == 13 && button == id_SaveNewData)
+        return EntryInvalid == 0 ? 10 : 30;
+    return 0;
+}
 
-// The next event, as a user might give it to the front window: mostly its buttons and menu
-// items, often a press of either mouse button anywhere in the window or outside it; an open
-// dialog is mostly closed. Leaving a view is rarer than the rest, so that each view gets its
-// share of events, and ending the program rarer still.
+// Where a press lands: in the client area three times out of four, else anywhere around the
+// window, outside it too; in the data-entry view mostly on its number grid, so that entries
+// get complete.
+Point PressPosition(std::mt19937& random)
+{
+    auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    if (ViewState == 13 && std::bernoulli_distribution(0.85)(random))
+        return {between(23, 343), between(143, 410)};
+    if (std::bernoulli_distribution(0.75)(random))
+        return {between(0, Window::ClientWidth - 1), between(0, Window::ClientHeight - 1)};
+    return {between(-200, Window::ClientWidth + 199), between(-200, Window::ClientHeight + 199)};
+}
+
+// The next event, as a user might give it to the front window: its buttons, its menu items
+// and presses of either mouse button; an open dialog is mostly closed. Each window gets its
+// share of events, as the buttons that lead to another window are rare (RarityOf).
 PlayEvent ChooseEvent(Application& application, std::mt19937& random)
 {
-    auto chance = [&](double probability) { return std::bernoulli_distribution(probability)(random); };
-    if (application.OpenDialog() && chance(0.75))
+    if (application.OpenDialog() && std::bernoulli_distribution(0.75)(random))
         return {PlayEvent::Kind::DialogClose, 0, {}, 0};
 
     Window& front = *application.FrontWindow();
     std::vector<PlayEvent> events;
     std::vector<double> weights;
+    std::vector<int> rareButtons;
     for (const ButtonInfo& button : front.Buttons()) {
+        if (RarityOf(button.id) != 0) {
+            rareButtons.push_back(button.id);
+            continue;
+        }
         events.push_back({PlayEvent::Kind::Button, button.id, {}, 0});
-        weights.push_back(button.id == id_ExitProgram ? 0.3 : IsExit(button.id) ? 1 : 8);
+        weights.push_back(8);
     }
     std::vector<int> commands;
     CollectCommands(front.GetMenu()->Popups(), commands);
     for (int command : commands) {
         events.push_back({PlayEvent::Kind::Menu, command, {}, 0});
-        weights.push_back(6.0 / double(commands.size()));
+        weights.push_back(4.0 / double(commands.size()));
     }
-    std::uniform_int_distribution<int> x(-200, 839), y(-200, 639);
-    events.push_back({PlayEvent::Kind::LeftButton, 0, {x(random), y(random)}, 0});
+    events.push_back({PlayEvent::Kind::LeftButton, 0, PressPosition(random), 0});
     weights.push_back(4);
-    events.push_back({PlayEvent::Kind::RightButton, 0, {x(random), y(random)}, 0});
+    events.push_back({PlayEvent::Kind::RightButton, 0, PressPosition(random), 0});
     weights.push_back(3);
     events.push_back({PlayEvent::Kind::DialogClose, 0, {}, 0});
     weights.push_back(0.2);
+    const double others = std::accumulate(weights.begin(), weights.end(), 0.0);
+    for (int button : rareButtons) {
+        events.push_back({PlayEvent::Kind::Button, button, {}, 0});
+        weights.push_back(others / RarityOf(button));
+    }
     return events[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(random)];
 }
 
 // --- The runs ---
 
 struct SoakHistory {
+    const char* testName;
     const char* name;
     int draws;  // 0: the built-in history
     int events;
@@ -442,6 +477,7 @@ TEST_P(SoakTest, EveryEventKeepsTheInvariants)
     else
         InstallHistory(RandomHistory(history.draws, random));
     StartProgram();
+    const int startDraws = DrawCount;
 
     const int events = EventsPerHistory(history.events);
     std::array<long, 14> eventsInView{};
@@ -486,7 +522,7 @@ TEST_P(SoakTest, EveryEventKeepsTheInvariants)
     std::printf("soak on the %s (%d draws at the start, %d at the end): %d events applied; by ViewState%s; %ld program "
                 "starts, %ld dialogs, %ld greyed items, %ld presses outside; saves: %ld new draws, %ld changed draws, "
                 "%ld incomplete\n",
-                history.name, int(startHistory_.size()), int(DrawCount), events, views.c_str(), starts, dialogs,
+                history.name, startDraws, int(DrawCount), events, views.c_str(), starts, dialogs,
                 greyedItems, outside, newDraws_, changedDraws_, invalidSaves_);
     for (int state = 0; state <= 13; ++state)
         EXPECT_GE(eventsInView[state], events / 100) << "ViewState " << state << " was hardly reached";
@@ -499,12 +535,11 @@ TEST_P(SoakTest, EveryEventKeepsTheInvariants)
 }
 
 INSTANTIATE_TEST_SUITE_P(Histories, SoakTest,
-                         testing::Values(SoakHistory{"built-in history", 0, 34000},
-                                         SoakHistory{"history of one missing draw", 1, 33000},
-                                         SoakHistory{"nearly full history", MaxDrawCount - 2, 33000}),
-                         [](const testing::TestParamInfo<SoakHistory>& info) {
-                             return std::string(info.param.draws == 0 ? "BuiltIn" : info.param.draws == 1 ? "OneDraw"
-                                                                                                          : "NearlyFull");
-                         });
+                         testing::Values(SoakHistory{"BuiltIn", "built-in history", 0, 25000},
+                                         SoakHistory{"OneDraw", "history of one missing draw", 1, 25000},
+                                         SoakHistory{"FullRing", "history of 208 draws", RingSlots, 25000},
+                                         SoakHistory{"NearlyFull", "history one draw short of the most",
+                                                     MaxDrawCount - 1, 25000}),
+                         [](const testing::TestParamInfo<SoakHistory>& info) { return info.param.testName; });
 
 }  // namespace
