@@ -55,14 +55,16 @@ struct DateViewMenu {
     int helpCommand;
     bool goItems;  // Go Back and Go Forward
 };
-constexpr DateViewMenu DateViewMenus[] = {
-    {5, cm_HelpChartDate, true}, {7, cm_HelpEntryDate, false}, {8, cm_HelpArchivesDate, true}};
+constexpr DateViewMenu DateViewMenus[]
+    = {{5, cm_HelpChartDate, true}, {7, cm_HelpEntryDate, false}, {8, cm_HelpArchivesDate, true}};
 
 bool EntryViewOpen() { return ViewState == 7 || ViewState == 13; }
-bool DateViewOpen() { return ViewState == 5 || ViewState == 8 || ViewState == 11 || ViewState == 12 || EntryViewOpen(); }
+bool DateViewOpen()
+{
+    return ViewState == 5 || ViewState == 8 || ViewState == 11 || ViewState == 12 || EntryViewOpen();
+}
 
-template <class... Parts>
-std::string Text(const Parts&... parts)
+template <class... Parts> std::string Text(const Parts&... parts)
 {
     std::ostringstream text;
     (text << ... << parts);
@@ -104,8 +106,8 @@ std::string WindowsFault(const Application& application)
         return Text("ViewState ", ViewState, " with ", windows.size(), " windows open");
     for (std::size_t i = 0; i < windows.size(); ++i)
         if (windows[i]->Caption() != Views[states[i]].caption)
-            return Text("window ", i, " is \"", windows[i]->Caption(), "\" where ViewState ", ViewState,
-                        " has \"", Views[states[i]].caption, "\"");
+            return Text("window ", i, " is \"", windows[i]->Caption(), "\" where ViewState ", ViewState, " has \"",
+                        Views[states[i]].caption, "\"");
     return {};
 }
 
@@ -216,8 +218,8 @@ std::string HistoryFault()
 
 std::string ProgramFault(const Application& application)
 {
-    for (const std::string& fault : {WindowsFault(application), SelectionsFault(), DateSelectionFault(),
-                                     EntryFault(), MenusFault(application)})
+    for (const std::string& fault :
+         {WindowsFault(application), SelectionsFault(), DateSelectionFault(), EntryFault(), MenusFault(application)})
         if (!fault.empty())
             return fault;
     return {};
@@ -235,9 +237,18 @@ struct SharedState {
 
 SharedState StateOf(const Application& application)
 {
-    return {ViewState,  TestedNumber, TimePeriod,   BonusMode,           SelectedDraw,
-            EntrySlot,  EntryCount,   DrawCount,    RandomSet,           EntryNumbers,
-            application.Windows().size(), application.OpenDialog()};
+    return {ViewState,
+            TestedNumber,
+            TimePeriod,
+            BonusMode,
+            SelectedDraw,
+            EntrySlot,
+            EntryCount,
+            DrawCount,
+            RandomSet,
+            EntryNumbers,
+            application.Windows().size(),
+            application.OpenDialog()};
 }
 
 // --- The events ---
@@ -377,14 +388,22 @@ protected:
         startHistory_ = archive_;
         sinceStart_.clear();
         for (int index = 0; index < DrawCount; ++index)
-            ASSERT_TRUE(IsValidRecord(DrawArchive[index])) << "draw " << index << ": " << RecordText(DrawArchive[index]);
+            ASSERT_TRUE(IsValidRecord(DrawArchive[index]))
+                << "draw " << index << ": " << RecordText(DrawArchive[index]);
+        ASSERT_EQ(HistoryFault() + ProgramFault(App()), "") << "at the start";
+    }
+
+    void TearDown() override
+    {
+        ProgramTest::TearDown();
+        FixedRandomSeed.reset();
     }
 
     // The save that the event makes in the data-entry view: the draw index and its numbers.
     std::optional<std::pair<int, DrawRecord>> SaveMadeBy(const PlayEvent& event)
     {
-        if (ViewState != 13 || App().OpenDialog() || event.kind != PlayEvent::Kind::Button ||
-            event.id != id_SaveNewData)
+        if (ViewState != 13 || App().OpenDialog() || event.kind != PlayEvent::Kind::Button
+            || event.id != id_SaveNewData)
             return std::nullopt;
         DrawRecord entry;
         for (int position = 1; position <= 7; ++position)
@@ -406,8 +425,8 @@ protected:
             else
                 archive_.at(save->first) = save->second;
         }
-        if (DrawCount != int(archive_.size()) ||
-            std::memcmp(DrawArchive, archive_.data(), archive_.size() * sizeof(DrawRecord)) != 0) {
+        if (DrawCount != int(archive_.size())
+            || std::memcmp(DrawArchive, archive_.data(), archive_.size() * sizeof(DrawRecord)) != 0) {
             for (std::size_t index = 0; index < archive_.size() && index < std::size_t(DrawCount); ++index)
                 if (DrawArchive[index] != archive_[index])
                     return Text("draw ", index, " is ", RecordText(DrawArchive[index]), " where the saves made it ",
@@ -426,8 +445,8 @@ protected:
                 return dialogWasOpen ? "an event changed the program while a dialog was open"
                                      : "a greyed menu item did something";
         }
-        if (before.viewState == 13 && event.kind == PlayEvent::Kind::Button && event.id == id_SaveNewData &&
-            !dialogWasOpen) {
+        if (before.viewState == 13 && event.kind == PlayEvent::Kind::Button && event.id == id_SaveNewData
+            && !dialogWasOpen) {
             if (save && ViewState != 7)
                 return Text("the save of a complete entry left ViewState ", ViewState);
             if (!save && StateOf(App()) != before)
@@ -455,8 +474,8 @@ protected:
         for (const PlayEvent& event : sinceStart_)
             events << EventLine(event) << "\n";
         return Text("replay: tallyhex --history soak-failure.csv --seed ", startSeed_,
-                    " --play soak-failure.events --state state.json (in ",
-                    std::filesystem::current_path().string(), ")");
+                    " --play soak-failure.events --state state.json (in ", std::filesystem::current_path().string(),
+                    ")");
     }
 
     std::uint32_t startSeed_ = 0;
@@ -481,16 +500,18 @@ TEST_P(SoakTest, EveryEventKeepsTheInvariants)
 
     const int events = EventsPerHistory(history.events);
     std::array<long, 14> eventsInView{};
-    long starts = 1, dialogs = 0, greyedItems = 0, outside = 0;
+    long starts = 1, dialogs = 0, menuItems = 0, greyedItems = 0, outside = 0;
     for (int applied = 1; applied <= events; ++applied) {
         const PlayEvent event = ChooseEvent(App(), random);
         ++eventsInView[ViewState];
         const MenuItem* item = event.kind == PlayEvent::Kind::Menu ? Front().GetMenu()->FindCommand(event.id) : nullptr;
         const bool greyedItem = item && !item->enabled;
+        menuItems += item != nullptr;
         greyedItems += greyedItem;
-        const bool pressOutside = (event.kind == PlayEvent::Kind::LeftButton || event.kind == PlayEvent::Kind::RightButton) &&
-                                  (event.position.x < 0 || event.position.x >= Window::ClientWidth ||
-                                   event.position.y < 0 || event.position.y >= Window::ClientHeight);
+        const bool pressOutside
+            = (event.kind == PlayEvent::Kind::LeftButton || event.kind == PlayEvent::Kind::RightButton)
+            && (event.position.x < 0 || event.position.x >= Window::ClientWidth || event.position.y < 0
+                || event.position.y >= Window::ClientHeight);
         outside += pressOutside;
         const SharedState before = StateOf(App());
         const auto save = SaveMadeBy(event);
@@ -519,11 +540,11 @@ TEST_P(SoakTest, EveryEventKeepsTheInvariants)
     for (int state = 0; state <= 13; ++state)
         if (eventsInView[state] != 0)
             views += Text(" ", state, ":", eventsInView[state]);
-    std::printf("soak on the %s (%d draws at the start, %d at the end): %d events applied; by ViewState%s; %ld program "
-                "starts, %ld dialogs, %ld greyed items, %ld presses outside; saves: %ld new draws, %ld changed draws, "
-                "%ld incomplete\n",
-                history.name, startDraws, int(DrawCount), events, views.c_str(), starts, dialogs,
-                greyedItems, outside, newDraws_, changedDraws_, invalidSaves_);
+    std::printf("soak on the %s: %d events applied; by ViewState%s; %ld program starts, %ld menu items chosen (%ld "
+                "greyed), %ld dialogs opened, %ld presses outside the window; saves: %ld new draws, %ld changed draws, "
+                "%ld incomplete entries; draws: %d at the start, %d at the end\n",
+                history.name, events, views.c_str(), starts, menuItems, greyedItems, dialogs, outside, newDraws_,
+                changedDraws_, invalidSaves_, startDraws, int(DrawCount));
     for (int state = 0; state <= 13; ++state)
         EXPECT_GE(eventsInView[state], events / 100) << "ViewState " << state << " was hardly reached";
     EXPECT_GT(dialogs, 0);
@@ -531,7 +552,6 @@ TEST_P(SoakTest, EveryEventKeepsTheInvariants)
     EXPECT_GT(newDraws_, 0);
     EXPECT_GT(changedDraws_, 0);
     EXPECT_GT(invalidSaves_, 0);
-    FixedRandomSeed.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Histories, SoakTest,
