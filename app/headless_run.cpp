@@ -190,6 +190,23 @@ std::optional<std::vector<PlayEvent>> ReadEvents(const std::string& path, std::s
     return ParseEvents(text.str(), path, error);
 }
 
+std::string EventLine(const PlayEvent& event)
+{
+    switch (event.kind) {
+    case PlayEvent::Kind::Button:
+        return "button " + std::to_string(event.id);
+    case PlayEvent::Kind::Menu:
+        return "menu " + std::to_string(event.id);
+    case PlayEvent::Kind::LeftButton:
+        return "lbutton " + std::to_string(event.position.x) + " " + std::to_string(event.position.y);
+    case PlayEvent::Kind::RightButton:
+        return "rbutton " + std::to_string(event.position.x) + " " + std::to_string(event.position.y);
+    case PlayEvent::Kind::DialogClose:
+        break;
+    }
+    return "dialog close";
+}
+
 bool ApplyEvent(Application& application, const PlayEvent& event, std::string& error)
 {
     switch (event.kind) {

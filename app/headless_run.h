@@ -21,6 +21,8 @@ struct PlayEvent {
 std::optional<std::vector<PlayEvent>> ReadEvents(const std::string& path, std::string& error);
 std::optional<std::vector<PlayEvent>> ParseEvents(const std::string& text, const std::string& fileName,
                                                   std::string& error);
+// The event as a line of an event file, without its line end.
+std::string EventLine(const PlayEvent& event);
 
 // Applies one event to the window in front; while a dialog is open, only "dialog close" has an
 // effect. False, with error "what is wrong", when the front window has no such button or menu item.

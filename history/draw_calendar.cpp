@@ -21,24 +21,30 @@ constexpr std::int16_t DaysInFourYears = 1461;
 constexpr int ChartDateWidth = 29;
 
 // The draw walk counts every fourth year as a leap year: right for 1901..2099, all the draws served.
-std::int16_t DrawWalkMonthLength(int year, int month) {
-    if (month == 2) return year % 4 == 0 ? 29 : 28;
+std::int16_t DrawWalkMonthLength(int year, int month)
+{
+    if (month == 2)
+        return year % 4 == 0 ? 29 : 28;
     return DaysInMonth[month];
 }
 
-int GregorianMonthLength(int year, int month) {
-    if (month == 2) return (year % 4 == 0 && year % 100 != 0) || year == 2000 ? 29 : 28;
+int GregorianMonthLength(int year, int month)
+{
+    if (month == 2)
+        return (year % 4 == 0 && year % 100 != 0) || year == 2000 ? 29 : 28;
     return DaysInMonth[month];
 }
 
 }  // namespace
 
-DrawDay DrawDate(int drawIndex) {
+DrawDay DrawDate(int drawIndex)
+{
     const int index = std::clamp(drawIndex, 0, MaxDrawCount - 1);
     // Day 1 is June 1, 1987; the largest index served makes day 32766, the limit of the 16-bit counter.
     auto day = static_cast<std::int16_t>(index / 2 * 7 + 3);
     const bool saturday = index % 2 == 1;
-    if (saturday) day = static_cast<std::int16_t>(day + 3);
+    if (saturday)
+        day = static_cast<std::int16_t>(day + 3);
     int month = 6;
     int year = 1987;
     while (day > DaysInEightYears) {
@@ -61,20 +67,23 @@ DrawDay DrawDate(int drawIndex) {
 
 std::string DayText(int day) { return (day < 10 ? " " : "") + std::to_string(day); }
 
-std::string DateText(int drawIndex) {
+std::string DateText(int drawIndex)
+{
     const DrawDay date = DrawDate(drawIndex);
-    return std::string(date.weekday) + " " + MonthNames[date.month] + " " + DayText(date.day) + ", " +
-           std::to_string(date.year);
+    return std::string(date.weekday) + " " + MonthNames[date.month] + " " + DayText(date.day) + ", "
+        + std::to_string(date.year);
 }
 
-std::string ChartEndText(int drawIndex) {
+std::string ChartEndText(int drawIndex)
+{
     std::string text = DateText(drawIndex);
     text.resize(std::max<std::size_t>(text.size(), ChartDateWidth), ' ');
     const int drawsSoFar = std::clamp(drawIndex, 0, MaxDrawCount - 1) + 1;
     return text + " (" + std::to_string(drawsSoFar) + (drawsSoFar == 1 ? " Draw)" : " Draws)");
 }
 
-MonthShape MonthLayout(int year, int month) {
+MonthShape MonthLayout(int year, int month)
+{
     int shiftedYear = year;
     int shiftedMonth = month;
     // January and February count as months 13 and 14 of the year before.
@@ -88,12 +97,14 @@ MonthShape MonthLayout(int year, int month) {
     return {weekdayCount % 7 + 1, GregorianMonthLength(year, month)};
 }
 
-std::string CellText(const MonthShape& month, int week, int column) {
+std::string CellText(const MonthShape& month, int week, int column)
+{
     const int day = 7 * week + column - month.FirstWeekday - 6;
     return day >= 1 && day <= month.days ? DayText(day) : "  ";
 }
 
-std::string IsoDate(int drawIndex) {
+std::string IsoDate(int drawIndex)
+{
     const DrawDay date = DrawDate(drawIndex);
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);

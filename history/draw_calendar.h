@@ -9,7 +9,7 @@
 namespace Calendar {
 
 extern const char* const WeekdayNames[7];  // [0] "Sunday" .. [6] "Saturday"
-extern const char* const MonthNames[13];   // [1] "January" .. [12] "December"
+extern const char* const MonthNames[13];  // [1] "January" .. [12] "December"
 
 struct DrawDay {
     const char* weekday;  // "Wednesday" or "Saturday"

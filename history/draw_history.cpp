@@ -19,14 +19,16 @@ constexpr int BlankEntry = RingSlots + 1;
 
 int RingSlotOf(int drawIndex) { return drawIndex % RingSlots + 1; }
 
-void SetRingHeader(int position, int wraps) {
+void SetRingHeader(int position, int wraps)
+{
     TwoYearRing[0].numbers[0] = static_cast<std::uint8_t>(position);
     TwoYearRing[0].numbers[1] = static_cast<std::uint8_t>(wraps);
 }
 
 }  // namespace
 
-bool DrawRecord::IsMissing() const {
+bool DrawRecord::IsMissing() const
+{
     return std::all_of(numbers.begin(), numbers.end(), [](std::uint8_t number) { return number == 0; });
 }
 
@@ -34,26 +36,31 @@ int RingPosition() { return TwoYearRing[0].numbers[0]; }
 
 int RingWraps() { return TwoYearRing[0].numbers[1]; }
 
-void BuildTwoYearWindow() {
+void BuildTwoYearWindow()
+{
     DrawCount = static_cast<std::int16_t>(RingWraps() * RingSlots + RingPosition());
     int cursor = RingPosition();
     for (int entry = 1; entry <= RingSlots; ++entry) {
         ++cursor;
-        if (cursor > RingSlots) cursor = 1;
+        if (cursor > RingSlots)
+            cursor = 1;
         TwoYearWindow[entry] = TwoYearRing[cursor];
     }
     TwoYearWindow[BlankEntry] = DrawRecord{};
 }
 
-void InstallBuiltInHistory() {
+void InstallBuiltInHistory()
+{
     std::copy(std::begin(BuiltInRing), std::end(BuiltInRing), TwoYearRing);
-    std::fill(std::copy(std::begin(BuiltInArchive), std::end(BuiltInArchive), DrawArchive),
-              std::end(DrawArchive), DrawRecord{});
+    std::fill(std::copy(std::begin(BuiltInArchive), std::end(BuiltInArchive), DrawArchive), std::end(DrawArchive),
+              DrawRecord{});
 }
 
-void InstallHistory(const std::vector<DrawRecord>& draws) {
+void InstallHistory(const std::vector<DrawRecord>& draws)
+{
     const int count = static_cast<int>(draws.size());
-    if (count < 1 || count > MaxDrawCount) return;
+    if (count < 1 || count > MaxDrawCount)
+        return;
     std::fill(std::copy(draws.begin(), draws.end(), DrawArchive), std::end(DrawArchive), DrawRecord{});
     std::fill(std::begin(TwoYearRing), std::end(TwoYearRing), DrawRecord{});
     for (int index = std::max(0, count - RingSlots); index < count; ++index)
@@ -62,16 +69,21 @@ void InstallHistory(const std::vector<DrawRecord>& draws) {
     SetRingHeader(RingSlotOf(count - 1), (count - 1) / RingSlots);
 }
 
-int SavedDrawIndex(int entrySlot) {
-    if (entrySlot < 1 || entrySlot > BlankEntry) return -1;
+int SavedDrawIndex(int entrySlot)
+{
+    if (entrySlot < 1 || entrySlot > BlankEntry)
+        return -1;
     const int drawIndex = DrawCount - BlankEntry + entrySlot;
-    if (drawIndex < 0 || drawIndex >= MaxDrawCount) return -1;
+    if (drawIndex < 0 || drawIndex >= MaxDrawCount)
+        return -1;
     return drawIndex;
 }
 
-bool SaveDraw(int entrySlot, const DrawRecord& record) {
+bool SaveDraw(int entrySlot, const DrawRecord& record)
+{
     const int drawIndex = SavedDrawIndex(entrySlot);
-    if (drawIndex < 0) return false;
+    if (drawIndex < 0)
+        return false;
     if (entrySlot == BlankEntry) {
         const bool wraps = RingPosition() == RingSlots;
         SetRingHeader(RingSlotOf(drawIndex), wraps ? RingWraps() + 1 : RingWraps());

@@ -31,8 +31,8 @@ extern DrawRecord TwoYearWindow[RingSlots + 2];
 
 // Period p = 1..5: past 2 years, year, 6 months, 3 months, 6 weeks; index 0 is unused.
 extern const std::uint8_t PeriodLength[6];  // 208 104 52 26 12
-extern const std::uint8_t PeriodStart[7];   // 1 105 157 183 197 209: first TwoYearWindow entry of period p
-extern const std::uint8_t PeriodHalf[6];    // 104 52 26 13 6
+extern const std::uint8_t PeriodStart[7];  // 1 105 157 183 197 209: first TwoYearWindow entry of period p
+extern const std::uint8_t PeriodHalf[6];  // 104 52 26 13 6
 
 int RingPosition();
 int RingWraps();

@@ -23,14 +23,18 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr int HighestNumber = 54;
 constexpr std::size_t QuotedTextLimit = 20;
 
-std::string Cut(std::string_view text) {
-    if (text.size() <= QuotedTextLimit) return std::string(text);
+std::string Cut(std::string_view text)
+{
+    if (text.size() <= QuotedTextLimit)
+        return std::string(text);
     return std::string(text.substr(0, QuotedTextLimit)) + "...";
 }
 
-std::string_view TrimBlanks(std::string_view text) {
+std::string_view TrimBlanks(std::string_view text)
+{
     const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
+    if (first == std::string_view::npos)
+        return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
@@ -41,23 +45,28 @@ struct SplitLine {
     std::size_t count = 0;
 };
 
-SplitLine SplitFields(std::string_view line) {
+SplitLine SplitFields(std::string_view line)
+{
     SplitLine split;
     std::size_t start = 0;
     for (;;) {
         const auto comma = line.find(',', start);
         // With no comma left, npos - start still reaches the end of the line.
-        if (split.count < FieldCount) split.fields[split.count] = TrimBlanks(line.substr(start, comma - start));
+        if (split.count < FieldCount)
+            split.fields[split.count] = TrimBlanks(line.substr(start, comma - start));
         ++split.count;
-        if (comma == std::string_view::npos) return split;
+        if (comma == std::string_view::npos)
+            return split;
         start = comma + 1;
     }
 }
 
-std::string FindNonTextByte(std::string_view line) {
+std::string FindNonTextByte(std::string_view line)
+{
     for (std::size_t column = 0; column < line.size(); ++column) {
         const auto byte = static_cast<unsigned char>(line[column]);
-        if (byte == '\t' || (byte >= 0x20 && byte <= 0x7E)) continue;
+        if (byte == '\t' || (byte >= 0x20 && byte <= 0x7E))
+            continue;
         char text[64];
         std::snprintf(text, sizeof text, "byte 0x%02X in column %zu is not plain text", byte, column + 1);
         return text;
@@ -65,7 +74,8 @@ std::string FindNonTextByte(std::string_view line) {
     return {};
 }
 
-std::string CheckHeader(std::string_view line) {
+std::string CheckHeader(std::string_view line)
+{
     const SplitLine split = SplitFields(line);
     if (split.count == FieldCount && std::equal(FieldNames.begin(), FieldNames.end(), split.fields.begin()))
         return {};
@@ -73,52 +83,67 @@ std::string CheckHeader(std::string_view line) {
 }
 
 // One number field into number (0..54), or what is wrong with it.
-std::string ParseNumber(std::string_view text, std::uint8_t& number) {
+std::string ParseNumber(std::string_view text, std::uint8_t& number)
+{
     const bool negative = !text.empty() && text.front() == '-';
     const std::string_view digits = negative ? text.substr(1) : text;
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
         return "\"" + Cut(text) + "\" is not a number";
     int value = 0;
-    for (const char digit : digits) value = std::min(value * 10 + (digit - '0'), HighestNumber + 1);
-    if ((negative && value != 0) || value > HighestNumber) return Cut(text) + " is not a number from 1 to 54";
+    for (const char digit : digits)
+        value = std::min(value * 10 + (digit - '0'), HighestNumber + 1);
+    if ((negative && value != 0) || value > HighestNumber)
+        return Cut(text) + " is not a number from 1 to 54";
     number = static_cast<std::uint8_t>(value);
     return {};
 }
 
-std::string CheckNumbersOfOneDraw(const DrawRecord& record) {
-    if (record.IsMissing()) return {};
+std::string CheckNumbersOfOneDraw(const DrawRecord& record)
+{
+    if (record.IsMissing())
+        return {};
     std::array<bool, HighestNumber + 1> seen{};
     for (const std::uint8_t number : record.numbers) {
-        if (number == 0) return "0 beside other numbers (a missing draw has seven 0)";
+        if (number == 0)
+            return "0 beside other numbers (a missing draw has seven 0)";
     }
     for (const std::uint8_t number : record.numbers) {
-        if (seen[number]) return std::to_string(number) + " appears twice";
+        if (seen[number])
+            return std::to_string(number) + " appears twice";
         seen[number] = true;
     }
     return {};
 }
 
-std::string ParseDrawLine(std::string_view line, int drawIndex, DrawRecord& record) {
-    if (TrimBlanks(line).empty()) return "empty line";
+std::string ParseDrawLine(std::string_view line, int drawIndex, DrawRecord& record)
+{
+    if (TrimBlanks(line).empty())
+        return "empty line";
     const SplitLine split = SplitFields(line);
     const std::string counted = " (" + std::to_string(split.count) + ", expected 8)";
-    if (split.count < FieldCount) return "too few fields" + counted;
-    if (split.count > FieldCount) return "too many fields" + counted;
+    if (split.count < FieldCount)
+        return "too few fields" + counted;
+    if (split.count > FieldCount)
+        return "too many fields" + counted;
     for (int field = 0; field < FieldCount; ++field) {
-        if (split.fields[field].empty()) return std::string(FieldNames[field]) + " is empty";
+        if (split.fields[field].empty())
+            return std::string(FieldNames[field]) + " is empty";
     }
     const std::string expectedDate = Calendar::IsoDate(drawIndex);
-    if (split.fields[0] != expectedDate) return "date " + Cut(split.fields[0]) + " should be " + expectedDate;
+    if (split.fields[0] != expectedDate)
+        return "date " + Cut(split.fields[0]) + " should be " + expectedDate;
     for (int position = 1; position <= 7; ++position) {
         std::string problem = ParseNumber(split.fields[position], record[position]);
-        if (!problem.empty()) return problem;
+        if (!problem.empty())
+            return problem;
     }
     return CheckNumbersOfOneDraw(record);
 }
 
 HistoryReadResult Invalid(std::string error) { return {HistoryReadResult::Status::Invalid, {}, std::move(error)}; }
 
-HistoryReadResult InvalidAt(std::string_view fileName, int lineNumber, const std::string& problem) {
+HistoryReadResult InvalidAt(std::string_view fileName, int lineNumber, const std::string& problem)
+{
     return Invalid(std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + problem);
 }
 
@@ -126,8 +151,10 @@ std::string SystemError() { return std::strerror(errno); }
 
 }  // namespace
 
-HistoryReadResult ParseHistory(std::string_view content, std::string_view fileName) {
-    if (content.starts_with(ByteOrderMark)) content.remove_prefix(ByteOrderMark.size());
+HistoryReadResult ParseHistory(std::string_view content, std::string_view fileName)
+{
+    if (content.starts_with(ByteOrderMark))
+        content.remove_prefix(ByteOrderMark.size());
     if (content.empty())
         return InvalidAt(fileName, 1, "empty file, expected the header \"" + std::string(HeaderLine) + "\"");
     std::vector<DrawRecord> draws;
@@ -137,27 +164,34 @@ HistoryReadResult ParseHistory(std::string_view content, std::string_view fileNa
         const auto end = content.find('\n');
         std::string_view line = content.substr(0, end);
         content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
 
         std::string problem = FindNonTextByte(line);
-        if (problem.empty() && lineNumber == 1) problem = CheckHeader(line);
+        if (problem.empty() && lineNumber == 1)
+            problem = CheckHeader(line);
         if (problem.empty() && lineNumber > 1) {
-            if (draws.size() == MaxDrawCount) return InvalidAt(fileName, lineNumber, "more than 9362 draws");
+            if (draws.size() == MaxDrawCount)
+                return InvalidAt(fileName, lineNumber, "more than 9362 draws");
             DrawRecord record;
             problem = ParseDrawLine(line, static_cast<int>(draws.size()), record);
             draws.push_back(record);
         }
-        if (!problem.empty()) return InvalidAt(fileName, lineNumber, problem);
+        if (!problem.empty())
+            return InvalidAt(fileName, lineNumber, problem);
     }
-    if (draws.empty()) return InvalidAt(fileName, 2, "no draws after the header");
+    if (draws.empty())
+        return InvalidAt(fileName, 2, "no draws after the header");
     return {HistoryReadResult::Status::Loaded, std::move(draws), {}};
 }
 
-HistoryReadResult ReadHistoryFile(const std::string& path) {
+HistoryReadResult ReadHistoryFile(const std::string& path)
+{
     // Non-blocking, so that a named pipe given as the file cannot hang the program.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
-        if (errno == ENOENT) return {HistoryReadResult::Status::Missing, {}, path + ": does not exist"};
+        if (errno == ENOENT)
+            return {HistoryReadResult::Status::Missing, {}, path + ": does not exist"};
         return Invalid(path + ": cannot open: " + SystemError());
     }
     struct stat status {};
@@ -174,18 +208,23 @@ HistoryReadResult ReadHistoryFile(const std::string& path) {
         char buffer[65536];
         for (;;) {
             const ssize_t got = read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) problem = "cannot read: " + SystemError();
-            if (got <= 0) break;
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                problem = "cannot read: " + SystemError();
+            if (got <= 0)
+                break;
             content.append(buffer, static_cast<std::size_t>(got));
         }
     }
     close(fd);
-    if (!problem.empty()) return Invalid(path + ": " + problem);
+    if (!problem.empty())
+        return Invalid(path + ": " + problem);
     return ParseHistory(content, path);
 }
 
-std::string FormatHistory(std::span<const DrawRecord> draws) {
+std::string FormatHistory(std::span<const DrawRecord> draws)
+{
     std::string text(HeaderLine);
     text += '\n';
     for (std::size_t index = 0; index < draws.size(); ++index) {
@@ -203,16 +242,20 @@ std::string FormatHistory() { return FormatHistory({DrawArchive, static_cast<std
 
 namespace {
 
-std::string DirectoryOf(const std::string& path) {
+std::string DirectoryOf(const std::string& path)
+{
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool WriteAll(int fd, std::string_view content) {
+bool WriteAll(int fd, std::string_view content)
+{
     while (!content.empty()) {
         const ssize_t written = write(fd, content.data(), content.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return false;
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return false;
         content.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
@@ -220,18 +263,21 @@ bool WriteAll(int fd, std::string_view content) {
 
 // A save killed before its rename leaves its temporary file behind. One older than any save
 // can take is such a leftover, and goes.
-void RemoveLeftoverTemporaries(const std::string& directory, const std::string& name) {
+void RemoveLeftoverTemporaries(const std::string& directory, const std::string& name)
+{
     constexpr time_t LeftoverAge = 10 * 60;
     const std::string prefix = "." + name + ".";
     DIR* entries = opendir(directory.c_str());
-    if (!entries) return;
+    if (!entries)
+        return;
     const time_t now = time(nullptr);
     while (const dirent* entry = readdir(entries)) {
         const std::string_view file = entry->d_name;
-        if (file.size() != prefix.size() + 6 || !file.starts_with(prefix)) continue;
+        if (file.size() != prefix.size() + 6 || !file.starts_with(prefix))
+            continue;
         struct stat status {};
-        if (fstatat(dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
-            now - status.st_mtime > LeftoverAge)
+        if (fstatat(dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
+            && now - status.st_mtime > LeftoverAge)
             unlinkat(dirfd(entries), entry->d_name, 0);
     }
     closedir(entries);
@@ -239,14 +285,16 @@ void RemoveLeftoverTemporaries(const std::string& directory, const std::string& 
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error) {
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error)
+{
     const std::string directory = DirectoryOf(path);
     const auto slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
 
     mode_t mode = 0644;
     struct stat target {};
-    if (stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode)) mode = target.st_mode & 07777;
+    if (stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode))
+        mode = target.st_mode & 07777;
 
     std::string temporary = directory + "/." + name + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
@@ -256,42 +304,55 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     }
     const auto fail = [&](const std::string& what, bool closeFirst) {
         error = what + ": " + SystemError();
-        if (closeFirst) close(fd);
+        if (closeFirst)
+            close(fd);
         unlink(temporary.c_str());
         return false;
     };
-    if (fchmod(fd, mode) != 0) return fail("cannot set the mode of " + temporary, true);
-    if (!WriteAll(fd, content)) return fail("cannot write " + temporary, true);
-    if (fsync(fd) != 0) return fail("cannot sync " + temporary, true);
-    if (close(fd) != 0) return fail("cannot write " + temporary, false);
-    if (rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot replace " + path, false);
+    if (fchmod(fd, mode) != 0)
+        return fail("cannot set the mode of " + temporary, true);
+    if (!WriteAll(fd, content))
+        return fail("cannot write " + temporary, true);
+    if (fsync(fd) != 0)
+        return fail("cannot sync " + temporary, true);
+    if (close(fd) != 0)
+        return fail("cannot write " + temporary, false);
+    if (rename(temporary.c_str(), path.c_str()) != 0)
+        return fail("cannot replace " + path, false);
     RemoveLeftoverTemporaries(directory, name);
 
     const int directoryFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool synced = directoryFd >= 0 && fsync(directoryFd) == 0;
-    if (!synced) error = path + " is replaced, but cannot sync " + directory + ": " + SystemError();
-    if (directoryFd >= 0) close(directoryFd);
+    if (!synced)
+        error = path + " is replaced, but cannot sync " + directory + ": " + SystemError();
+    if (directoryFd >= 0)
+        close(directoryFd);
     return synced;
 }
 
 namespace {
 
 // Makes the directory and the missing ones above it, private to the user.
-bool CreateDirectories(const std::string& directory, std::string& error) {
+bool CreateDirectories(const std::string& directory, std::string& error)
+{
     struct stat status {};
-    if (directory.empty() || stat(directory.c_str(), &status) == 0) return true;
+    if (directory.empty() || stat(directory.c_str(), &status) == 0)
+        return true;
     const std::string parent = DirectoryOf(directory);
-    if (parent != directory && !CreateDirectories(parent, error)) return false;
-    if (mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST) return true;
+    if (parent != directory && !CreateDirectories(parent, error))
+        return false;
+    if (mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST)
+        return true;
     error = "cannot create the directory " + directory + ": " + SystemError();
     return false;
 }
 
 // Renames the file that failed to load out of the way, never over another file. A file that is
 // gone by now needs no keeping.
-bool SetAside(HistoryFile& file, std::string& error) {
-    if (renameat2(AT_FDCWD, file.path.c_str(), AT_FDCWD, file.asidePath.c_str(), RENAME_NOREPLACE) != 0 &&
-        errno != ENOENT) {
+bool SetAside(HistoryFile& file, std::string& error)
+{
+    if (renameat2(AT_FDCWD, file.path.c_str(), AT_FDCWD, file.asidePath.c_str(), RENAME_NOREPLACE) != 0
+        && errno != ENOENT) {
         error = "cannot rename " + file.path + " to " + file.asidePath + ": " + SystemError();
         return false;
     }
@@ -301,7 +362,8 @@ bool SetAside(HistoryFile& file, std::string& error) {
 
 }  // namespace
 
-bool SaveDrawKept(HistoryFile& file, int entrySlot, const DrawRecord& record, std::string& error) {
+bool SaveDrawKept(HistoryFile& file, int entrySlot, const DrawRecord& record, std::string& error)
+{
     const int drawIndex = SavedDrawIndex(entrySlot);
     if (drawIndex < 0) {
         error = "the history has no place for a draw at entry " + std::to_string(entrySlot);
@@ -313,9 +375,12 @@ bool SaveDrawKept(HistoryFile& file, int entrySlot, const DrawRecord& record, st
             draws.push_back(record);
         else
             draws[drawIndex] = record;
-        if (file.createsDirectory && !CreateDirectories(DirectoryOf(file.path), error)) return false;
-        if (!file.asidePath.empty() && !SetAside(file, error)) return false;
-        if (!WriteFileAtomically(file.path, FormatHistory(draws), error)) return false;
+        if (file.createsDirectory && !CreateDirectories(DirectoryOf(file.path), error))
+            return false;
+        if (!file.asidePath.empty() && !SetAside(file, error))
+            return false;
+        if (!WriteFileAtomically(file.path, FormatHistory(draws), error))
+            return false;
     }
     return SaveDraw(entrySlot, record);
 }

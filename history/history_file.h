@@ -38,7 +38,7 @@
 struct HistoryReadResult {
     enum class Status { Loaded, Missing, Invalid } status;
     std::vector<DrawRecord> draws;  // from draw index 0; filled only when Loaded
-    std::string error;              // empty only when Loaded
+    std::string error;  // empty only when Loaded
 };
 
 // Reads the file; never changes it.
@@ -60,7 +60,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
 
 // Where saved draws are kept from one run to the next.
 struct HistoryFile {
-    std::string path;               // empty: saves stay in memory
+    std::string path;  // empty: saves stay in memory
     bool createsDirectory = false;  // the directory of path is made (0700) when missing
     // Not empty while the file at path, which failed to load, still has to be renamed to this
     // name before a save replaces it.

@@ -12,7 +12,8 @@ namespace {
 
 using namespace std::chrono;
 
-TEST(DrawCalendarTest, WorkedExamples) {
+TEST(DrawCalendarTest, WorkedExamples)
+{
     const struct {
         int index;
         const char* dateText;
@@ -44,7 +45,10 @@ TEST(DrawCalendarTest, WorkedExamples) {
     const struct {
         int year, month, firstWeekday, days;
     } months[] = {
-        {1987, 6, 2, 30}, {1987, 8, 7, 31}, {2000, 2, 3, 29}, {1997, 2, 7, 28},
+        {1987, 6, 2, 30},
+        {1987, 8, 7, 31},
+        {2000, 2, 3, 29},
+        {1997, 2, 7, 28},
     };
     for (const auto& example : months) {
         SCOPED_TRACE(std::to_string(example.year) + "-" + std::to_string(example.month));
@@ -59,14 +63,13 @@ TEST(DrawCalendarTest, WorkedExamples) {
         int year, month, week, column;
         const char* text;
     } cells[] = {
-        {1987, 6, 1, 4, " 3"},  {1987, 6, 1, 1, "  "},  {1997, 2, 4, 4, "19"}, {1987, 8, 1, 7, " 1"},
-        {1987, 8, 1, 6, "  "},  {1987, 8, 6, 1, "30"},  {1987, 8, 6, 2, "31"}, {1987, 8, 6, 3, "  "},
+        {1987, 6, 1, 4, " 3"}, {1987, 6, 1, 1, "  "}, {1997, 2, 4, 4, "19"}, {1987, 8, 1, 7, " 1"},
+        {1987, 8, 1, 6, "  "}, {1987, 8, 6, 1, "30"}, {1987, 8, 6, 2, "31"}, {1987, 8, 6, 3, "  "},
     };
     for (const auto& example : cells) {
-        SCOPED_TRACE(std::to_string(example.year) + "-" + std::to_string(example.month) + " row " +
-                     std::to_string(example.week) + " column " + std::to_string(example.column));
-        EXPECT_EQ(Calendar::CellText(Calendar::MonthLayout(example.year, example.month), example.week,
-                                     example.column),
+        SCOPED_TRACE(std::to_string(example.year) + "-" + std::to_string(example.month) + " row "
+                     + std::to_string(example.week) + " column " + std::to_string(example.column));
+        EXPECT_EQ(Calendar::CellText(Calendar::MonthLayout(example.year, example.month), example.week, example.column),
                   example.text);
     }
 
@@ -81,11 +84,10 @@ TEST(DrawCalendarTest, WorkedExamples) {
     EXPECT_EQ(Calendar::IsoDate(1014), "1997-02-19");
 }
 
-sys_days CivilDateOf(int drawIndex) {
-    return sys_days{1987y / June / 3} + days{drawIndex / 2 * 7 + drawIndex % 2 * 3};
-}
+sys_days CivilDateOf(int drawIndex) { return sys_days{1987y / June / 3} + days{drawIndex / 2 * 7 + drawIndex % 2 * 3}; }
 
-TEST(DrawCalendarTest, EveryServedIndexMatchesTheCivilCalendar) {
+TEST(DrawCalendarTest, EveryServedIndexMatchesTheCivilCalendar)
+{
     for (int index = 0; index < MaxDrawCount; ++index) {
         SCOPED_TRACE(index);
         const sys_days date = CivilDateOf(index);
@@ -104,15 +106,17 @@ TEST(DrawCalendarTest, EveryServedIndexMatchesTheCivilCalendar) {
         char iso[16];
         std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", year, month, day);
         ASSERT_EQ(Calendar::IsoDate(index), iso);
-        const std::string dateText = std::string(weekdayName) + " " + Calendar::MonthNames[month] + " " +
-                                     (day < 10 ? " " : "") + std::to_string(day) + ", " + std::to_string(year);
+        const std::string dateText = std::string(weekdayName) + " " + Calendar::MonthNames[month] + " "
+            + (day < 10 ? " " : "") + std::to_string(day) + ", " + std::to_string(year);
         ASSERT_EQ(Calendar::DateText(index), dateText);
-        ASSERT_EQ(Calendar::ChartEndText(index), dateText + std::string(29 - dateText.size(), ' ') + " (" +
-                                                     std::to_string(index + 1) + (index == 0 ? " Draw)" : " Draws)"));
+        ASSERT_EQ(Calendar::ChartEndText(index),
+                  dateText + std::string(29 - dateText.size(), ' ') + " (" + std::to_string(index + 1)
+                      + (index == 0 ? " Draw)" : " Draws)"));
     }
 }
 
-TEST(DrawCalendarTest, EveryMonthFromMarch1900ToJanuary2400MatchesTheCivilCalendar) {
+TEST(DrawCalendarTest, EveryMonthFromMarch1900ToJanuary2400MatchesTheCivilCalendar)
+{
     for (year_month month = 1900y / March; month <= 2400y / January; month += months{1}) {
         const int yearNumber = static_cast<int>(month.year());
         const int monthNumber = static_cast<int>(static_cast<unsigned>(month.month()));
@@ -126,7 +130,8 @@ TEST(DrawCalendarTest, EveryMonthFromMarch1900ToJanuary2400MatchesTheCivilCalend
         for (int week = 1; week <= 6; ++week)
             for (int column = 1; column <= 7; ++column) {
                 const std::string text = Calendar::CellText(shape, week, column);
-                if (text == "  ") continue;
+                if (text == "  ")
+                    continue;
                 ++daysShown;
                 const auto date = month / day{static_cast<unsigned>(std::stoi(text))};
                 ASSERT_EQ(static_cast<int>(weekday{sys_days{date}}.c_encoding()), column - 1)
@@ -136,7 +141,8 @@ TEST(DrawCalendarTest, EveryMonthFromMarch1900ToJanuary2400MatchesTheCivilCalend
     }
 }
 
-TEST(DrawCalendarTest, IndicesOutsideTheServedRangeGetTheNearestServedDate) {
+TEST(DrawCalendarTest, IndicesOutsideTheServedRangeGetTheNearestServedDate)
+{
     EXPECT_EQ(Calendar::DateText(-1), Calendar::DateText(0));
     EXPECT_EQ(Calendar::DateText(MaxDrawCount), Calendar::DateText(MaxDrawCount - 1));
     EXPECT_EQ(Calendar::DateText(32767), Calendar::DateText(MaxDrawCount - 1));

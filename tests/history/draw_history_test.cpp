@@ -10,17 +10,21 @@
 namespace {
 
 // Record of draw index i: unique per index and never all zero (the store does not look at the numbers).
-DrawRecord CraftedDraw(int index) {
+DrawRecord CraftedDraw(int index)
+{
     return DrawRecord{{static_cast<std::uint8_t>(index % 256), static_cast<std::uint8_t>(index / 256), 1, 2, 3, 4, 5}};
 }
 
-std::vector<DrawRecord> CraftedHistory(int count) {
+std::vector<DrawRecord> CraftedHistory(int count)
+{
     std::vector<DrawRecord> draws;
-    for (int index = 0; index < count; ++index) draws.push_back(CraftedDraw(index));
+    for (int index = 0; index < count; ++index)
+        draws.push_back(CraftedDraw(index));
     return draws;
 }
 
-void UseHistory(const std::vector<DrawRecord>& draws) {
+void UseHistory(const std::vector<DrawRecord>& draws)
+{
     InstallHistory(draws);
     BuildTwoYearWindow();
 }
@@ -28,7 +32,8 @@ void UseHistory(const std::vector<DrawRecord>& draws) {
 const DrawRecord NewDraw{{1, 2, 3, 4, 5, 6, 7}};
 
 // Every relation between the ring, the archive and the window that readers rely on.
-void ExpectStoreConsistent(const std::vector<DrawRecord>& draws) {
+void ExpectStoreConsistent(const std::vector<DrawRecord>& draws)
+{
     const int count = static_cast<int>(draws.size());
     ASSERT_EQ(DrawCount, count);
     EXPECT_EQ(RingWraps() * RingSlots + RingPosition(), count);
@@ -49,13 +54,15 @@ void ExpectStoreConsistent(const std::vector<DrawRecord>& draws) {
 
 class DrawHistoryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         InstallBuiltInHistory();
         BuildTwoYearWindow();
     }
 };
 
-TEST_F(DrawHistoryTest, BuiltInHistoryHoldsItsLastTwoYearsInRingArchiveAndWindow) {
+TEST_F(DrawHistoryTest, BuiltInHistoryHoldsItsLastTwoYearsInRingArchiveAndWindow)
+{
     EXPECT_EQ(DrawCount, 1015);
     EXPECT_EQ(RingPosition(), 183);
     EXPECT_EQ(RingWraps(), 4);
@@ -65,23 +72,27 @@ TEST_F(DrawHistoryTest, BuiltInHistoryHoldsItsLastTwoYearsInRingArchiveAndWindow
     ExpectStoreConsistent(std::vector<DrawRecord>(std::begin(BuiltInArchive), std::end(BuiltInArchive)));
 }
 
-TEST_F(DrawHistoryTest, BuiltInHistoryHoldsTheNamedRecords) {
+TEST_F(DrawHistoryTest, BuiltInHistoryHoldsTheNamedRecords)
+{
     const struct {
         int index;
         DrawRecord record;
     } named[] = {
-        {0, {{7, 23, 24, 27, 28, 30, 46}}},    {380, {}},
-        {385, {{43, 44, 15, 52, 51, 12, 28}}}, {517, {{14, 42, 44, 30, 9, 32, 7}}},
-        {652, {{2, 10, 18, 19, 43, 15, 26}}},  {795, {{11, 38, 51, 48, 35, 19, 7}}},
+        {0, {{7, 23, 24, 27, 28, 30, 46}}},     {380, {}},
+        {385, {{43, 44, 15, 52, 51, 12, 28}}},  {517, {{14, 42, 44, 30, 9, 32, 7}}},
+        {652, {{2, 10, 18, 19, 43, 15, 26}}},   {795, {{11, 38, 51, 48, 35, 19, 7}}},
         {1014, {{15, 28, 38, 39, 40, 48, 29}}},
     };
-    for (const auto& [index, record] : named) EXPECT_EQ(DrawArchive[index], record) << "draw " << index;
+    for (const auto& [index, record] : named)
+        EXPECT_EQ(DrawArchive[index], record) << "draw " << index;
     EXPECT_TRUE(DrawArchive[380].IsMissing());
 }
 
-TEST_F(DrawHistoryTest, EveryOtherBuiltInRecordIsASortedValidDraw) {
+TEST_F(DrawHistoryTest, EveryOtherBuiltInRecordIsASortedValidDraw)
+{
     for (int index = 0; index < DrawCount; ++index) {
-        if (index == 380 || index == 385 || index == 517 || index == 652 || index == 795) continue;
+        if (index == 380 || index == 385 || index == 517 || index == 652 || index == 795)
+            continue;
         const DrawRecord& draw = DrawArchive[index];
         std::vector<int> seen(55, 0);
         for (int position = 1; position <= 7; ++position) {
@@ -93,7 +104,8 @@ TEST_F(DrawHistoryTest, EveryOtherBuiltInRecordIsASortedValidDraw) {
     }
 }
 
-TEST(DrawHistoryInstallTest, HistoriesOfAnyServedLengthKeepTheStoreConsistent) {
+TEST(DrawHistoryInstallTest, HistoriesOfAnyServedLengthKeepTheStoreConsistent)
+{
     // 5: entries before draw 0 stay blank; 208/209: the ring exactly full and one past it.
     for (const int count : {1, 5, 207, 208, 209, 416, 417, 1015, MaxDrawCount}) {
         SCOPED_TRACE(count);
@@ -103,7 +115,8 @@ TEST(DrawHistoryInstallTest, HistoriesOfAnyServedLengthKeepTheStoreConsistent) {
     }
 }
 
-TEST(DrawHistoryInstallTest, FiveDrawsFillTheLastFiveWindowEntries) {
+TEST(DrawHistoryInstallTest, FiveDrawsFillTheLastFiveWindowEntries)
+{
     UseHistory(CraftedHistory(5));
     EXPECT_EQ(RingPosition(), 5);
     EXPECT_EQ(RingWraps(), 0);
@@ -112,7 +125,8 @@ TEST(DrawHistoryInstallTest, FiveDrawsFillTheLastFiveWindowEntries) {
     EXPECT_EQ(TwoYearWindow[208], CraftedDraw(4));
 }
 
-TEST(DrawHistoryInstallTest, AHistoryOfNoDrawsOrTooManyIsRefused) {
+TEST(DrawHistoryInstallTest, AHistoryOfNoDrawsOrTooManyIsRefused)
+{
     const std::vector<DrawRecord> draws = CraftedHistory(5);
     UseHistory(draws);
     InstallHistory({});
@@ -121,7 +135,8 @@ TEST(DrawHistoryInstallTest, AHistoryOfNoDrawsOrTooManyIsRefused) {
     ExpectStoreConsistent(draws);
 }
 
-TEST_F(DrawHistoryTest, SavingAnEntryReplacesThatDrawEverywhere) {
+TEST_F(DrawHistoryTest, SavingAnEntryReplacesThatDrawEverywhere)
+{
     std::vector<DrawRecord> draws(std::begin(BuiltInArchive), std::end(BuiltInArchive));
     for (const int entrySlot : {1, 100, 208}) {
         SCOPED_TRACE(entrySlot);
@@ -132,7 +147,8 @@ TEST_F(DrawHistoryTest, SavingAnEntryReplacesThatDrawEverywhere) {
     }
 }
 
-TEST_F(DrawHistoryTest, SavingTheBlankEntryAppendsTheNextDraw) {
+TEST_F(DrawHistoryTest, SavingTheBlankEntryAppendsTheNextDraw)
+{
     std::vector<DrawRecord> draws(std::begin(BuiltInArchive), std::end(BuiltInArchive));
     ASSERT_TRUE(SaveDraw(209, NewDraw));
     draws.push_back(NewDraw);
@@ -143,7 +159,8 @@ TEST_F(DrawHistoryTest, SavingTheBlankEntryAppendsTheNextDraw) {
     ExpectStoreConsistent(draws);
 }
 
-TEST(DrawHistorySaveTest, AppendingPastSlot208WrapsTheRingPosition) {
+TEST(DrawHistorySaveTest, AppendingPastSlot208WrapsTheRingPosition)
+{
     std::vector<DrawRecord> draws = CraftedHistory(207);
     UseHistory(draws);
     const struct {
@@ -160,7 +177,8 @@ TEST(DrawHistorySaveTest, AppendingPastSlot208WrapsTheRingPosition) {
     }
 }
 
-TEST(DrawHistorySaveTest, ShortHistoryAcceptsEntriesFromDrawZeroOnAndRefusesEarlierOnes) {
+TEST(DrawHistorySaveTest, ShortHistoryAcceptsEntriesFromDrawZeroOnAndRefusesEarlierOnes)
+{
     std::vector<DrawRecord> draws = CraftedHistory(5);
     UseHistory(draws);
     EXPECT_FALSE(SaveDraw(203, NewDraw));  // would be draw index -1
@@ -170,14 +188,17 @@ TEST(DrawHistorySaveTest, ShortHistoryAcceptsEntriesFromDrawZeroOnAndRefusesEarl
     ExpectStoreConsistent(draws);
 }
 
-TEST(DrawHistorySaveTest, EntrySlotsOutsideTheWindowAreRefused) {
+TEST(DrawHistorySaveTest, EntrySlotsOutsideTheWindowAreRefused)
+{
     const std::vector<DrawRecord> draws = CraftedHistory(300);
     UseHistory(draws);
-    for (const int entrySlot : {-1, 0, 210, 1000}) EXPECT_FALSE(SaveDraw(entrySlot, NewDraw)) << entrySlot;
+    for (const int entrySlot : {-1, 0, 210, 1000})
+        EXPECT_FALSE(SaveDraw(entrySlot, NewDraw)) << entrySlot;
     ExpectStoreConsistent(draws);
 }
 
-TEST(DrawHistorySaveTest, AFullHistoryRefusesAnAppendButTakesCorrections) {
+TEST(DrawHistorySaveTest, AFullHistoryRefusesAnAppendButTakesCorrections)
+{
     std::vector<DrawRecord> draws = CraftedHistory(MaxDrawCount);
     UseHistory(draws);
     EXPECT_FALSE(SaveDraw(209, NewDraw));
@@ -187,7 +208,8 @@ TEST(DrawHistorySaveTest, AFullHistoryRefusesAnAppendButTakesCorrections) {
     ExpectStoreConsistent(draws);
 }
 
-TEST(DrawHistoryTablesTest, PeriodStartsCloseFiveBandsCoveringTheWindow) {
+TEST(DrawHistoryTablesTest, PeriodStartsCloseFiveBandsCoveringTheWindow)
+{
     for (int period = 1; period <= 5; ++period) {
         EXPECT_EQ(PeriodStart[period], 209 - PeriodLength[period]);
         EXPECT_EQ(PeriodHalf[period], PeriodLength[period] / 2);

@@ -24,20 +24,24 @@ namespace fs = std::filesystem;
 const std::string Header = "date,n1,n2,n3,n4,n5,n6,bonus\n";
 
 // The line of draw index i with the given numbers text (default: a valid draw).
-std::string DrawLine(int index, const std::string& numbers = "1,2,3,4,5,6,7") {
+std::string DrawLine(int index, const std::string& numbers = "1,2,3,4,5,6,7")
+{
     return Calendar::IsoDate(index) + "," + numbers + "\n";
 }
 
 // The header and the valid lines of draws 0..count-1: the next line written is line count + 2.
-std::string ValidLines(int count) {
+std::string ValidLines(int count)
+{
     std::string text = Header;
-    for (int index = 0; index < count; ++index) text += DrawLine(index);
+    for (int index = 0; index < count; ++index)
+        text += DrawLine(index);
     return text;
 }
 
 using Status = HistoryReadResult::Status;
 
-TEST(HistoryFileParseTest, EveryFaultGetsItsOneLineMessage) {
+TEST(HistoryFileParseTest, EveryFaultGetsItsOneLineMessage)
+{
     const std::string tenMegabytes(10'000'000, '7');
     const struct {
         const char* what;
@@ -108,28 +112,30 @@ TEST(HistoryFileParseTest, EveryFaultGetsItsOneLineMessage) {
     }
 }
 
-TEST(HistoryFileParseTest, AcceptsLineEndsBlanksByteOrderMarkAndMissingDraws) {
-    const std::string content =
-        "\xEF\xBB\xBF"
-        " date , n1,n2,n3,n4,n5,n6,\tbonus\r\n"
-        "1987-06-03,7,23,24,27,28,30,46\r\n"
-        "  1987-06-06 ,\t0, 0,0,0,0,0,0\n"
-        "1987-06-10,43,44,15,52,51,12,28";
+TEST(HistoryFileParseTest, AcceptsLineEndsBlanksByteOrderMarkAndMissingDraws)
+{
+    const std::string content = "\xEF\xBB\xBF"
+                                " date , n1,n2,n3,n4,n5,n6,\tbonus\r\n"
+                                "1987-06-03,7,23,24,27,28,30,46\r\n"
+                                "  1987-06-06 ,\t0, 0,0,0,0,0,0\n"
+                                "1987-06-10,43,44,15,52,51,12,28";
     const HistoryReadResult result = ParseHistory(content, "history.csv");
     ASSERT_EQ(result.status, Status::Loaded) << result.error;
     EXPECT_TRUE(result.error.empty());
-    const std::vector<DrawRecord> expected = {
-        {{7, 23, 24, 27, 28, 30, 46}}, {}, {{43, 44, 15, 52, 51, 12, 28}}};  // order kept as written
+    const std::vector<DrawRecord> expected
+        = {{{7, 23, 24, 27, 28, 30, 46}}, {}, {{43, 44, 15, 52, 51, 12, 28}}};  // order kept as written
     EXPECT_EQ(result.draws, expected);
 }
 
-TEST(HistoryFileParseTest, TheLargestHistoryIsAccepted) {
+TEST(HistoryFileParseTest, TheLargestHistoryIsAccepted)
+{
     const HistoryReadResult result = ParseHistory(ValidLines(MaxDrawCount), "history.csv");
     ASSERT_EQ(result.status, Status::Loaded) << result.error;
     EXPECT_EQ(result.draws.size(), static_cast<std::size_t>(MaxDrawCount));
 }
 
-TEST(HistoryFileFormatTest, BuiltInHistoryRoundTrips) {
+TEST(HistoryFileFormatTest, BuiltInHistoryRoundTrips)
+{
     InstallBuiltInHistory();
     BuildTwoYearWindow();
     const std::string text = FormatHistory();
@@ -142,7 +148,8 @@ TEST(HistoryFileFormatTest, BuiltInHistoryRoundTrips) {
     EXPECT_EQ(result.draws, std::vector<DrawRecord>(std::begin(BuiltInArchive), std::end(BuiltInArchive)));
 }
 
-TEST(HistoryFileFormatTest, ASavedDrawRoundTripsThroughTheStore) {
+TEST(HistoryFileFormatTest, ASavedDrawRoundTripsThroughTheStore)
+{
     InstallBuiltInHistory();
     BuildTwoYearWindow();
     const DrawRecord next{{54, 1, 20, 33, 2, 41, 9}};
@@ -158,14 +165,16 @@ TEST(HistoryFileFormatTest, ASavedDrawRoundTripsThroughTheStore) {
     EXPECT_EQ(TwoYearWindow[208], next);
 }
 
-std::string ReadAll(const fs::path& path) {
+std::string ReadAll(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 const std::string DataDirectory = std::string(TEST_DATA_DIR) + "/history";
 
-TEST(HistoryFileReadTest, ReadsAValidFileAsWritten) {
+TEST(HistoryFileReadTest, ReadsAValidFileAsWritten)
+{
     const std::string path = DataDirectory + "/crafted_history.csv";
     const std::string before = ReadAll(path);
     const HistoryReadResult result = ReadHistoryFile(path);
@@ -177,7 +186,8 @@ TEST(HistoryFileReadTest, ReadsAValidFileAsWritten) {
     EXPECT_EQ(ReadAll(path), before);
 }
 
-TEST(HistoryFileReadTest, FileProblemsAreTold) {
+TEST(HistoryFileReadTest, FileProblemsAreTold)
+{
     const struct {
         std::string path;
         Status status;
@@ -204,9 +214,11 @@ TEST(HistoryFileReadTest, FileProblemsAreTold) {
 
 class FileOnDiskTest : public ::testing::Test {
 protected:
-    std::vector<std::string> Entries() const {
+    std::vector<std::string> Entries() const
+    {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(directory))
+            names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -214,7 +226,8 @@ protected:
     const fs::path& directory = temporary.Path();
 };
 
-TEST_F(FileOnDiskTest, WritesNewOrReplacedFilesWithNothingLeftBeside) {
+TEST_F(FileOnDiskTest, WritesNewOrReplacedFilesWithNothingLeftBeside)
+{
     const fs::path target = directory / "history.csv";
     const struct {
         const char* what;
@@ -240,12 +253,14 @@ TEST_F(FileOnDiskTest, WritesNewOrReplacedFilesWithNothingLeftBeside) {
     }
 }
 
-TEST_F(FileOnDiskTest, ASaveRemovesTheTemporaryFilesOfKilledSavesButNotOfRunningOnes) {
+TEST_F(FileOnDiskTest, ASaveRemovesTheTemporaryFilesOfKilledSavesButNotOfRunningOnes)
+{
     const fs::path target = directory / "history.csv";
     const fs::path leftover = directory / ".history.csv.Ab12Cd";
     const fs::path running = directory / ".history.csv.Ef34Gh";
     const fs::path other = directory / ".other.csv.Ij56Kl";
-    for (const fs::path& file : {leftover, running, other}) std::ofstream(file) << "part of a save\n";
+    for (const fs::path& file : {leftover, running, other})
+        std::ofstream(file) << "part of a save\n";
     const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
     fs::last_write_time(leftover, hourAgo);
     fs::last_write_time(other, hourAgo);
@@ -254,7 +269,8 @@ TEST_F(FileOnDiskTest, ASaveRemovesTheTemporaryFilesOfKilledSavesButNotOfRunning
     EXPECT_EQ(Entries(), (std::vector<std::string>{".history.csv.Ef34Gh", ".other.csv.Ij56Kl", "history.csv"}));
 }
 
-TEST_F(FileOnDiskTest, AMissingDirectoryFails) {
+TEST_F(FileOnDiskTest, AMissingDirectoryFails)
+{
     const fs::path missing = directory / "missing";
     std::string error;
     EXPECT_FALSE(WriteFileAtomically(missing / "history.csv", "text", error));
@@ -262,7 +278,8 @@ TEST_F(FileOnDiskTest, AMissingDirectoryFails) {
     EXPECT_TRUE(Entries().empty());
 }
 
-TEST_F(FileOnDiskTest, ADirectoryAsTargetFailsAndStaysAsItWas) {
+TEST_F(FileOnDiskTest, ADirectoryAsTargetFailsAndStaysAsItWas)
+{
     const fs::path target = directory / "history.csv";
     fs::create_directory(target);
     std::ofstream(target / "inside") << "kept\n";
@@ -273,8 +290,10 @@ TEST_F(FileOnDiskTest, ADirectoryAsTargetFailsAndStaysAsItWas) {
     EXPECT_EQ(ReadAll(target / "inside"), "kept\n");
 }
 
-TEST_F(FileOnDiskTest, AnUnreadableFileIsInvalid) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads unreadable files";
+TEST_F(FileOnDiskTest, AnUnreadableFileIsInvalid)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads unreadable files";
     const fs::path path = directory / "history.csv";
     std::ofstream(path) << ValidLines(1);
     fs::permissions(path, fs::perms::none);
@@ -283,8 +302,10 @@ TEST_F(FileOnDiskTest, AnUnreadableFileIsInvalid) {
     EXPECT_EQ(result.error, path.string() + ": cannot open: Permission denied");
 }
 
-TEST_F(FileOnDiskTest, AReadOnlyDirectoryFailsAndLeavesTheTargetUntouched) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+TEST_F(FileOnDiskTest, AReadOnlyDirectoryFailsAndLeavesTheTargetUntouched)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only directories";
     const fs::path target = directory / "history.csv";
     std::ofstream(target) << "old\n";
     fs::permissions(directory, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,

@@ -1,4 +1,6 @@
-// The program as a command: exporting the history in use, and the headless run's faults.
+// The program as a command: exporting the history in use, the headless run's events and faults.
+
+#include "app/headless_run.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,27 @@ TEST_F(CommandLineTest, AFaultyEventFileEndsTheRunWithoutOutputs)
         EXPECT_EQ(run.status, 2) << c.events;
         EXPECT_NE(run.output.find(events.string() + c.message), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(state)) << c.events;
+    }
+}
+
+TEST(EventLineTest, IsReadBackAsTheSameEvent)
+{
+    const PlayEvent events[] = {{PlayEvent::Kind::Button, 1000, {}, 0},
+                                {PlayEvent::Kind::Menu, 654, {}, 0},
+                                {PlayEvent::Kind::LeftButton, 0, {-5, 12}, 0},
+                                {PlayEvent::Kind::RightButton, 0, {639, 440}, 0},
+                                {PlayEvent::Kind::DialogClose, 0, {}, 0}};
+    std::string text;
+    for (const PlayEvent& event : events)
+        text += EventLine(event) + "\n";
+    std::string error;
+    const auto read = ParseEvents(text, "events", error);
+    ASSERT_TRUE(read) << error;
+    ASSERT_EQ(read->size(), std::size(events));
+    for (std::size_t i = 0; i < read->size(); ++i) {
+        EXPECT_EQ((*read)[i].kind, events[i].kind) << EventLine(events[i]);
+        EXPECT_EQ((*read)[i].id, events[i].id) << EventLine(events[i]);
+        EXPECT_EQ((*read)[i].position, events[i].position) << EventLine(events[i]);
     }
 }
 
