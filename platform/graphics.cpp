@@ -198,7 +198,8 @@ void DeviceContext::LineTo(int x2, int y2)
     }
 
     const std::uint32_t pixel = pen_.colour.Pixel();
-    // A thin pen at one device pixel per logical pixel sets single pixels: done in place.
+    // A thin pen at one device pixel per logical pixel: a straight dotted line of it sets its
+    // pixels in place.
     const bool singlePixels = pen_.width == 1 && surface_.Scale() == 1;
     std::uint32_t* const pixels = surface_.Data();
     const int stride = surface_.DeviceWidth();
