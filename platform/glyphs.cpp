@@ -3,7 +3,6 @@
 #include "platform/font.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -15,17 +14,9 @@
 namespace {
 
 constexpr int FontPixelSize = 12;
-constexpr const char* FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf";
-
-QString FontFamily()
-{
-    static const QString family = [] {
-        // The file names two families, "DejaVu Sans" first, whose bold face is the wide one.
-        QFontDatabase::addApplicationFont(FontFile);
-        return QString("DejaVu Sans Condensed");
-    }();
-    return family;
-}
+// Installed with the system's fonts (Debian's fonts-dejavu-extra), where the font
+// configuration finds it by its family name.
+constexpr const char* FontFamily = "DejaVu Sans Condensed";
 
 std::unique_ptr<GlyphSet> Rasterise(int scale)
 {
@@ -87,7 +78,7 @@ const QFont& ProgramFont(int scale)
     static std::map<int, QFont> fonts;
     auto found = fonts.find(scale);
     if (found == fonts.end()) {
-        QFont font(FontFamily());
+        QFont font(FontFamily);
         font.setPixelSize(FontPixelSize * scale);
         font.setBold(true);
         font.setKerning(false);
