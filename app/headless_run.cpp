@@ -19,16 +19,51 @@ class JsonWriter {
 public:
     std::string Text() const { return out_.str(); }
 
-    void Open(char bracket) { Separate(); out_ << bracket; first_ = true; }
-    void Close(char bracket) { out_ << bracket; first_ = false; }
-    void Key(const char* key) { Separate(); String(key); out_ << ':'; first_ = true; }
-    void Value(long value) { Separate(); out_ << value; }
-    void Value(bool value) { Separate(); out_ << (value ? "true" : "false"); }
-    void Value(const std::string& text) { Separate(); String(text); }
-    void Null() { Separate(); out_ << "null"; }
+    void Open(char bracket)
+    {
+        Separate();
+        out_ << bracket;
+        first_ = true;
+    }
+    void Close(char bracket)
+    {
+        out_ << bracket;
+        first_ = false;
+    }
+    void Key(const char* key)
+    {
+        Separate();
+        String(key);
+        out_ << ':';
+        first_ = true;
+    }
+    void Value(long value)
+    {
+        Separate();
+        out_ << value;
+    }
+    void Value(bool value)
+    {
+        Separate();
+        out_ << (value ? "true" : "false");
+    }
+    void Value(const std::string& text)
+    {
+        Separate();
+        String(text);
+    }
+    void Null()
+    {
+        Separate();
+        out_ << "null";
+    }
 
     template <class T>
-    void Field(const char* key, const T& value) { Key(key); Value(value); }
+    void Field(const char* key, const T& value)
+    {
+        Key(key);
+        Value(value);
+    }
 
 private:
     void Separate()

@@ -46,8 +46,8 @@ std::string UserHistoryFile()
     return dataHome + "/tallyhex/history.csv";
 }
 
-bool InstallStartHistory(const std::optional<std::string>& historyFile, const std::string& dataFile,
-                         std::string& error, std::string& notice)
+bool InstallStartHistory(const std::optional<std::string>& historyFile, const std::string& dataFile, std::string& error,
+                         std::string& notice)
 {
     KeptHistoryFile = {};
     const std::string path = historyFile ? *historyFile : dataFile;
@@ -71,8 +71,8 @@ bool InstallStartHistory(const std::optional<std::string>& historyFile, const st
         }
         InstallBuiltInHistory();
         kept.asidePath = AsideName(path);
-        notice = read.error + "\n\nThe program runs on the built-in history. Before the first save, " + path +
-                 " is renamed to " + kept.asidePath + ", so that nothing in it is lost.";
+        notice = read.error + "\n\nThe program runs on the built-in history. Before the first save, " + path
+            + " is renamed to " + kept.asidePath + ", so that nothing in it is lost.";
         break;
     }
     KeptHistoryFile = kept;

@@ -16,5 +16,5 @@ std::string UserHistoryFile();
 //   directory. A data file that fails to load leaves the built-in history in use; notice then
 //   says what is wrong and the name the file gets, before the first save, so that it is kept.
 // - else the built-in history; saves stay in memory.
-bool InstallStartHistory(const std::optional<std::string>& historyFile, const std::string& dataFile,
-                         std::string& error, std::string& notice);
+bool InstallStartHistory(const std::optional<std::string>& historyFile, const std::string& dataFile, std::string& error,
+                         std::string& notice);

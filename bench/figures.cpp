@@ -94,8 +94,8 @@ void SummaryReporter::PrintSummary(std::ostream& out) const
 
     char line[512];
     out << "\nSummary (medians of the repetitions)\n";
-    std::snprintf(line, sizeof line, "%-9s %-58s %12s   %-44s %12s %7s %5s  %s\n", "Group", "Figure", "Value", "Against",
-                  "Base", "Ratio", "Goal", "");
+    std::snprintf(line, sizeof line, "%-9s %-58s %12s   %-44s %12s %7s %5s  %s\n", "Group", "Figure", "Value",
+                  "Against", "Base", "Ratio", "Goal", "");
     out << line;
     int missed = 0;
     for (const Figure& figure : Figures()) {
@@ -104,8 +104,8 @@ void SummaryReporter::PrintSummary(std::ostream& out) const
             continue;
         double base = 0;
         const bool hasBase = !figure.base.empty() && valueOf(figure.base, figure.counter, base) && base > 0;
-        const std::string label =
-            figure.counter.empty() ? figure.name : figure.name + " (" + CounterWhat(figure.counter) + ")";
+        const std::string label
+            = figure.counter.empty() ? figure.name : figure.name + " (" + CounterWhat(figure.counter) + ")";
         std::string ratio, goal, verdict;
         if (hasBase) {
             char number[32];

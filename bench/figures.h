@@ -10,10 +10,10 @@
 // The figures the summary prints after the run: each a benchmark's time per iteration, or one
 // of its counters, against a base benchmark's, with the goal for their ratio.
 struct Figure {
-    std::string group;    // Floor, Paint, Scale, Response, Start-up
-    std::string name;     // the benchmark
-    std::string base;     // the benchmark it is set against; empty for none
-    double goal = 0;      // the highest ratio that meets the goal; 0 for none
+    std::string group;  // Floor, Paint, Scale, Response, Start-up
+    std::string name;  // the benchmark
+    std::string base;  // the benchmark it is set against; empty for none
+    double goal = 0;  // the highest ratio that meets the goal; 0 for none
     std::string counter;  // empty for the time per iteration, else the counter of both
 };
 

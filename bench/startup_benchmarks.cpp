@@ -58,26 +58,33 @@ ChildRun RunChild(const std::vector<std::string>& command)
 
 void RegisterStartup(const std::string& name, const std::string& binary, const std::vector<std::string>& options)
 {
-    benchmark::RegisterBenchmark(name.c_str(), [binary, options](benchmark::State& state) {
-        const std::filesystem::path directory =
-            std::filesystem::temp_directory_path() / ("tallyhex_bench_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(directory);
-        std::vector<std::string> command{binary};
-        command.insert(command.end(), options.begin(), options.end());
-        command.push_back((directory / "out.png").string());
-        double peak = 0;
-        for (auto _ : state) {
-            const ChildRun run = RunChild(command);
-            if (!run.succeeded) {
-                state.SkipWithError(("failed: " + binary).c_str());
-                break;
-            }
-            state.SetIterationTime(run.seconds);
-            peak += run.peakMebibytes;
-        }
-        state.counters["peak_RSS_MiB"] = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
-        std::filesystem::remove_all(directory);
-    })->UseManualTime()->Iterations(4)->Repetitions(10)->ReportAggregatesOnly()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(name.c_str(),
+                                 [binary, options](benchmark::State& state) {
+                                     const std::filesystem::path directory = std::filesystem::temp_directory_path()
+                                         / ("tallyhex_bench_" + std::to_string(::getpid()));
+                                     std::filesystem::create_directories(directory);
+                                     std::vector<std::string> command{binary};
+                                     command.insert(command.end(), options.begin(), options.end());
+                                     command.push_back((directory / "out.png").string());
+                                     double peak = 0;
+                                     for (auto _ : state) {
+                                         const ChildRun run = RunChild(command);
+                                         if (!run.succeeded) {
+                                             state.SkipWithError(("failed: " + binary).c_str());
+                                             break;
+                                         }
+                                         state.SetIterationTime(run.seconds);
+                                         peak += run.peakMebibytes;
+                                     }
+                                     state.counters["peak_RSS_MiB"]
+                                         = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
+                                     std::filesystem::remove_all(directory);
+                                 })
+        ->UseManualTime()
+        ->Iterations(4)
+        ->Repetitions(10)
+        ->ReportAggregatesOnly()
+        ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

@@ -115,27 +115,43 @@ struct ResponseCase {
 };
 
 const ResponseCase Responses[] = {
-    {"Number UP in the Regression Analyzer", HeadlessProgram::BuiltInDraws, {id_RegressionAnalyses}, 2,
-     [](Application& app) { return app.ClickButton(id_NumberUp); }, {}},
-    {"Click on the row of 13 in Patterns", HeadlessProgram::BuiltInDraws, {id_Patterns}, 6,
+    {"Number UP in the Regression Analyzer",
+     HeadlessProgram::BuiltInDraws,
+     {id_RegressionAnalyses},
+     2,
+     [](Application& app) { return app.ClickButton(id_NumberUp); },
+     {}},
+    {"Click on the row of 13 in Patterns",
+     HeadlessProgram::BuiltInDraws,
+     {id_Patterns},
+     6,
      [](Application& app) {
          app.PressMouse(MessageKind::LeftButtonDown, {300, 100});
          return true;
      },
      {}},
-    {"8 Draws Ahead in the Chart date view", HeadlessProgram::BuiltInDraws, {id_FrequencyChart}, 5,
+    {"8 Draws Ahead in the Chart date view",
+     HeadlessProgram::BuiltInDraws,
+     {id_FrequencyChart},
+     5,
      [](Application& app) { return app.ClickButton(id_EightDrawsAhead); },
      [](Application& app) { return app.ClickButton(id_EightDrawsBack); }},
     // Alternately deselects and selects again the number 1 of the last draw's entry.
-    {"Click on a number in the Enter New Data grid", HeadlessProgram::BuiltInDraws, {id_EnterData, id_OpenSubView},
+    {"Click on a number in the Enter New Data grid",
+     HeadlessProgram::BuiltInDraws,
+     {id_EnterData, id_OpenSubView},
      13,
      [](Application& app) {
          app.PressMouse(MessageKind::LeftButtonDown, {30, 150});
          return true;
      },
      {}},
-    {"Since June 3, 1987 in the Skipping Habit Table", HeadlessProgram::LargestDraws, {id_SkippingTable}, 9,
-     [](Application& app) { return app.ChooseMenuItem(cm_SinceFirstDraw); }, {}},
+    {"Since June 3, 1987 in the Skipping Habit Table",
+     HeadlessProgram::LargestDraws,
+     {id_SkippingTable},
+     9,
+     [](Application& app) { return app.ChooseMenuItem(cm_SinceFirstDraw); },
+     {}},
 };
 
 }  // namespace
@@ -162,7 +178,8 @@ void RegisterResponseBenchmarks(const std::string& floor)
                     const auto start = std::chrono::steady_clock::now();
                     const bool delivered = response.event(app);
                     app.ProcessPending();
-                    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                    state.SetIterationTime(
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
                     if (!delivered) {
                         state.SkipWithError("the view lacks the event's button or menu item");
                         break;

@@ -10,10 +10,10 @@
 // The selections and state that the windows share. Handlers test ViewState rather than keep
 // state of their own; views read these and keep no results between paints.
 
-extern std::int16_t ViewState;     // 0 no view open, 1..13 the open view
+extern std::int16_t ViewState;  // 0 no view open, 1..13 the open view
 extern std::int16_t TestedNumber;  // 1..54
-extern std::int16_t TimePeriod;    // 1..6: 2 years, year, 6 months, 3 months, 6 weeks, every draw
-extern std::int16_t BonusMode;     // 7 counts the bonus numbers, 6 does not
+extern std::int16_t TimePeriod;  // 1..6: 2 years, year, 6 months, 3 months, 6 weeks, every draw
+extern std::int16_t BonusMode;  // 7 counts the bonus numbers, 6 does not
 
 extern std::array<std::uint8_t, 6> RandomSet;
 

@@ -20,8 +20,8 @@ std::string FixedPoint(double value, int decimals)
     char buffer[400];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, units, std::chars_format::fixed, 0);
     // At least one digit before the point.
-    const std::string digits = std::string(std::max(0, decimals + 1 - int(written.ptr - buffer)), '0') +
-                               std::string(buffer, written.ptr);
+    const std::string digits
+        = std::string(std::max(0, decimals + 1 - int(written.ptr - buffer)), '0') + std::string(buffer, written.ptr);
     const std::size_t point = digits.size() - std::size_t(decimals);
     std::string text = value < 0 ? "-" : "";
     text += digits.substr(0, point);

@@ -38,8 +38,8 @@ QIcon IconOf(const std::string& name)
     const Bitmap bitmap = LoadBitmap(name);
     if (bitmap.IsEmpty())
         return {};
-    QImage image(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height,
-                 bitmap.width * 4, QImage::Format_RGB32);
+    QImage image(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height, bitmap.width * 4,
+                 QImage::Format_RGB32);
     return QIcon(QPixmap::fromImage(image.copy()));
 }
 
@@ -100,8 +100,8 @@ DialogPeer::DialogPeer(Dialog& dialog, QWidget* owner)
     }
     // The position is taken from the parent's client area.
     const Rect area = DialogUnitsToPixels(dialog.Template().rect);
-    const QPoint origin = dialog.Parent() && dialog.Parent()->Peer() ? dialog.Parent()->Peer()->mapToGlobal(QPoint())
-                                                                      : QPoint();
+    const QPoint origin
+        = dialog.Parent() && dialog.Parent()->Peer() ? dialog.Parent()->Peer()->mapToGlobal(QPoint()) : QPoint();
     move(origin + QPoint(area.left, area.top));
 }
 
@@ -191,8 +191,7 @@ QApplication& Toolkit(int& argc, char** argv)
 
 ApplicationPeer::ApplicationPeer(Application& application, int& argc, char** argv)
     : qt(Toolkit(argc, argv)), frame(application)
-{
-}
+{}
 
 // --- Application ----------------------------------------------------------------------------
 

@@ -31,10 +31,7 @@ std::optional<DialogControl::Kind> ControlKind(const std::string& word)
     return std::nullopt;
 }
 
-int UnitsToPixels(int units, int baseUnit, int divisor)
-{
-    return int(std::lround(double(units) * baseUnit / divisor));
-}
+int UnitsToPixels(int units, int baseUnit, int divisor) { return int(std::lround(double(units) * baseUnit / divisor)); }
 
 void DrawStaticText(DeviceContext& dc, const Rect& area, const std::string& text, bool centred)
 {
@@ -85,8 +82,7 @@ Rect DialogUnitsToPixels(const Rect& units)
 
 Dialog::Dialog(Window* parent, std::string_view resourceName)
     : parent_(parent), template_(LoadDialogTemplate(resourceName)), surface_(0, 0)
-{
-}
+{}
 
 Dialog::~Dialog() = default;
 

@@ -17,9 +17,9 @@ struct InkRun {
 };
 
 struct Glyph {
-    int advance = 0;            // device pixels to the next character
-    std::vector<InkRun> runs;   // by row, top to bottom
-    int inkLeft = 0;            // the columns the runs cover, relative to the pen position
+    int advance = 0;  // device pixels to the next character
+    std::vector<InkRun> runs;  // by row, top to bottom
+    int inkLeft = 0;  // the columns the runs cover, relative to the pen position
     int inkRight = 0;
 };
 

@@ -8,10 +8,8 @@
 #include <cwchar>
 
 Surface::Surface(int width, int height, int scale)
-    : width_(width), height_(height), scale_(scale),
-      pixels_(std::size_t(width) * scale * height * scale, White.Pixel())
-{
-}
+    : width_(width), height_(height), scale_(scale), pixels_(std::size_t(width) * scale * height * scale, White.Pixel())
+{}
 
 Colour Surface::PixelAt(int x, int y) const
 {
@@ -64,8 +62,7 @@ std::vector<std::string> WrapText(std::string_view text, int width)
 
 DeviceContext::DeviceContext(Surface& surface, const Rect& clip, std::vector<DrawnText>* textLog)
     : surface_(surface), clip_(clip.Intersected(surface.Bounds())), textLog_(textLog)
-{
-}
+{}
 
 namespace {
 
@@ -141,8 +138,8 @@ void DeviceContext::FillDevice(int left, int top, int right, int bottom, std::ui
     if (scale == 1)
         touched_ = touched_.United(Rect{left, top, right, bottom});
     else
-        touched_ = touched_.United(Rect{left / scale, top / scale, (right + scale - 1) / scale,
-                                        (bottom + scale - 1) / scale});
+        touched_ = touched_.United(
+            Rect{left / scale, top / scale, (right + scale - 1) / scale, (bottom + scale - 1) / scale});
 }
 
 inline Rect DeviceContext::FillClipped(const Rect& rect, std::uint32_t pixel)
@@ -382,7 +379,8 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
                 const int to = std::min(penX + run.x + run.length, deviceClip.right);
                 if (deviceY < deviceClip.top || deviceY >= deviceClip.bottom || from >= to)
                     continue;
-                std::fill(pixels + std::size_t(deviceY) * stride + from, pixels + std::size_t(deviceY) * stride + to, ink);
+                std::fill(pixels + std::size_t(deviceY) * stride + from, pixels + std::size_t(deviceY) * stride + to,
+                          ink);
             }
         }
         penX += glyph.advance;

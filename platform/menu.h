@@ -10,10 +10,10 @@
 // greyed and enabled by command number; a greyed item does nothing when chosen.
 struct MenuItem {
     std::string text;
-    int command = 0;             // 0 for a popup
+    int command = 0;  // 0 for a popup
     bool enabled = true;
-    bool rightAligned = false;   // a popup placed at the right end of the menu bar
-    std::vector<MenuItem> items; // a popup's items
+    bool rightAligned = false;  // a popup placed at the right end of the menu bar
+    std::vector<MenuItem> items;  // a popup's items
 
     bool IsPopup() const { return command == 0; }
 };

@@ -30,7 +30,7 @@ struct ResourceNode {
 
 struct ResourceScript {
     std::vector<ResourceNode> resources;  // the top-level lines: kind, name, words
-    std::string error;                    // "LINE: what is wrong", empty when the script parsed
+    std::string error;  // "LINE: what is wrong", empty when the script parsed
 };
 
 ResourceScript ParseResourceScript(std::string_view text);

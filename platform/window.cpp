@@ -14,8 +14,7 @@ const ResponseEntry* ResponseTable::Find(const Message& message) const
 
 Window::Window(Window* parent, std::string caption)
     : parent_(parent), caption_(std::move(caption)), surface_(ClientWidth, ClientHeight)
-{
-}
+{}
 
 Window::~Window() = default;
 
@@ -82,8 +81,7 @@ void Window::PaintPending()
 
 Window::ClientDC::ClientDC(Window& window)
     : DeviceContext(window.surface_, window.surface_.Bounds(), &window.texts_), window_(window)
-{
-}
+{}
 
 Window::ClientDC::~ClientDC()
 {

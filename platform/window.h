@@ -38,8 +38,7 @@ class ResponseTable {
 public:
     ResponseTable(std::initializer_list<ResponseEntry> entries, const ResponseTable* next = nullptr)
         : entries_(entries), next_(next)
-    {
-    }
+    {}
     const ResponseEntry* Find(const Message& message) const;
 
 private:
@@ -60,21 +59,30 @@ ResponseEntry Respond(MessageKind kind, int firstId, int lastId, Method method)
             }};
 }
 template <class W, class Method>
-ResponseEntry OnButton(int id, Method method) { return Respond<W>(MessageKind::Button, id, id, method); }
+ResponseEntry OnButton(int id, Method method)
+{
+    return Respond<W>(MessageKind::Button, id, id, method);
+}
 template <class W, class Method>
 ResponseEntry OnButtons(int firstId, int lastId, Method method)
 {
     return Respond<W>(MessageKind::Button, firstId, lastId, method);
 }
 template <class W, class Method>
-ResponseEntry OnCommand(int id, Method method) { return Respond<W>(MessageKind::Command, id, id, method); }
+ResponseEntry OnCommand(int id, Method method)
+{
+    return Respond<W>(MessageKind::Command, id, id, method);
+}
 template <class W, class Method>
 ResponseEntry OnCommands(int firstId, int lastId, Method method)
 {
     return Respond<W>(MessageKind::Command, firstId, lastId, method);
 }
 template <class W, class Method>
-ResponseEntry OnMessage(MessageKind kind, Method method) { return Respond<W>(kind, 0, 0, method); }
+ResponseEntry OnMessage(MessageKind kind, Method method)
+{
+    return Respond<W>(kind, 0, 0, method);
+}
 
 struct WindowStyle {
     bool popup = true;

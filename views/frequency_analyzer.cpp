@@ -17,8 +17,7 @@ const char* const PeriodLabels[6] = {"",
 
 }  // namespace
 
-TFrequencyWindow::TFrequencyWindow(Window* parent, std::string caption)
-    : TAnalyzerWindow(parent, std::move(caption))
+TFrequencyWindow::TFrequencyWindow(Window* parent, std::string caption) : TAnalyzerWindow(parent, std::move(caption))
 {
     ViewState = 1;
     AddButton(id_BonusIncluded, "Bonus  Numbers  INCLUDED", 7, 395, 250, 40);

@@ -6,7 +6,6 @@
 #include "history/draw_history.h"
 #include "views/bar_chart.h"
 
-
 TFrequencyChartWindow::TFrequencyChartWindow(Window* parent, std::string caption)
     : TAnalyzerWindow(parent, std::move(caption))
 {

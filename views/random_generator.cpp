@@ -22,9 +22,8 @@ constexpr std::array<std::array<bool, 3>, 7> GlyphRows{{
 
 // ...and each digit's rows, top to bottom, as indices into GlyphRows.
 constexpr std::uint8_t DigitGlyphs[10][7] = {
-    {6, 4, 4, 4, 4, 4, 6}, {1, 1, 1, 1, 1, 1, 1}, {6, 4, 0, 1, 3, 3, 6}, {6, 4, 0, 2, 0, 4, 6},
-    {3, 4, 4, 6, 0, 0, 0}, {6, 3, 3, 6, 0, 4, 6}, {6, 4, 3, 3, 6, 4, 6}, {6, 0, 0, 1, 1, 3, 3},
-    {6, 4, 6, 1, 6, 4, 6}, {6, 4, 6, 0, 0, 4, 6},
+    {6, 4, 4, 4, 4, 4, 6}, {1, 1, 1, 1, 1, 1, 1}, {6, 4, 0, 1, 3, 3, 6}, {6, 4, 0, 2, 0, 4, 6}, {3, 4, 4, 6, 0, 0, 0},
+    {6, 3, 3, 6, 0, 4, 6}, {6, 4, 3, 3, 6, 4, 6}, {6, 0, 0, 1, 1, 3, 3}, {6, 4, 6, 1, 6, 4, 6}, {6, 4, 6, 0, 0, 4, 6},
 };
 
 bool CellFilled(int digit, int row, int column) { return GlyphRows[DigitGlyphs[digit][row]][column]; }

@@ -25,8 +25,7 @@ const PeriodRow PeriodRows[6] = {{"", Black},
 
 }  // namespace
 
-TRegressionWindow::TRegressionWindow(Window* parent, std::string caption)
-    : TAnalyzerWindow(parent, std::move(caption))
+TRegressionWindow::TRegressionWindow(Window* parent, std::string caption) : TAnalyzerWindow(parent, std::move(caption))
 {
     ViewState = 2;
     AddButton(id_BonusIncluded, "Bonus # INCLUDED", 7, 395, 153, 40);

@@ -15,8 +15,8 @@ namespace {
 std::string GraphEndText(int drawIndex)
 {
     const Calendar::DrawDay date = Calendar::DrawDate(drawIndex);
-    return std::string(date.weekday) + "  " + Calendar::MonthNames[date.month] + " " + Calendar::DayText(date.day) +
-           ", " + std::to_string(date.year);
+    return std::string(date.weekday) + "  " + Calendar::MonthNames[date.month] + " " + Calendar::DayText(date.day)
+        + ", " + std::to_string(date.year);
 }
 
 bool DrawHolds(const DrawRecord& draw, int number)

@@ -11,8 +11,8 @@ TEST(InstallTest, PutsTheProgramItsLauncherEntryAndItsIconWhereADesktopFindsThem
 {
     TemporaryDirectory prefix;
     ASSERT_FALSE(prefix.Path().empty());
-    const RunResult install = RunProgram({CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", prefix.Path().string()},
-                                         {}, prefix.Path());
+    const RunResult install
+        = RunProgram({CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", prefix.Path().string()}, {}, prefix.Path());
     ASSERT_EQ(install.status, 0) << install.output;
 
     const std::filesystem::path program = prefix.Path() / "bin/tallyhex";

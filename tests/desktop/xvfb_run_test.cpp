@@ -1,7 +1,7 @@
 // The real program on a real X display (Xvfb), driven with real X input (xdotool): the main
 // window's "Frequency Analyses" opens the view on screen, its Help item opens the help dialog
-// that Escape ends, and closing the window ends the program with status 0. At a scale factor of 2 the window keeps its logical size and draws
-// its texts at the screen's resolution.
+// that Escape ends, and closing the window ends the program with status 0. At a scale factor of 2 the window keeps its
+// logical size and draws its texts at the screen's resolution.
 
 #include "support/child_process.h"
 
@@ -82,8 +82,8 @@ bool PopupShown(Display* display)
     bool shown = false;
     for (unsigned i = 0; i < count && !shown; ++i) {
         XWindowAttributes attributes{};
-        shown = XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
-                attributes.map_state == IsViewable;
+        shown = XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect
+            && attributes.map_state == IsViewable;
     }
     XFree(children);
     return shown;
@@ -119,9 +119,9 @@ TEST_P(XvfbRunTest, FrequencyAnalysesOpensTheViewAndItsHelpOnScreenAndClosingThe
     int displayPipe[2];
     ASSERT_EQ(::pipe2(displayPipe, O_CLOEXEC), 0);
     ::fcntl(displayPipe[1], F_SETFD, 0);
-    ChildProcess server({xvfb, "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1600x1200x24",
-                         "-nolisten", "tcp"},
-                        {}, scratch.Path() / "xvfb.log");
+    ChildProcess server(
+        {xvfb, "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"}, {},
+        scratch.Path() / "xvfb.log");
     ::close(displayPipe[1]);
     const std::string displayNumber = ReadDisplayNumber(displayPipe[0]);
     ::close(displayPipe[0]);
@@ -183,8 +183,8 @@ TEST_P(XvfbRunTest, FrequencyAnalysesOpensTheViewAndItsHelpOnScreenAndClosingThe
     if (scale > 1) {
         // The number labels under the bars: drawn at the screen's resolution, so some blocks of
         // scale by scale device pixels mix ink and ground, which a stretched picture never does.
-        XImage* labels = XGetImage(display.get(), frame, 60 * scale, clientTop + 363 * scale, 540 * scale,
-                                   26 * scale, AllPlanes, ZPixmap);
+        XImage* labels = XGetImage(display.get(), frame, 60 * scale, clientTop + 363 * scale, 540 * scale, 26 * scale,
+                                   AllPlanes, ZPixmap);
         ASSERT_NE(labels, nullptr);
         int mixedBlocks = 0;
         for (int y = 0; y + scale <= labels->height; y += scale)
@@ -214,8 +214,8 @@ TEST_P(XvfbRunTest, FrequencyAnalysesOpensTheViewAndItsHelpOnScreenAndClosingThe
     std::string dialog;
     EXPECT_TRUE(WaitUntil([&] { return !(dialog = findDialog()).empty(); })) << "no help dialog";
     if (!dialog.empty()) {
-        const RunResult escape = xdotoolRun({"windowfocus", "--sync", dialog.substr(0, dialog.find('\n')), "key",
-                                             "Escape"});
+        const RunResult escape
+            = xdotoolRun({"windowfocus", "--sync", dialog.substr(0, dialog.find('\n')), "key", "Escape"});
         EXPECT_EQ(escape.status, 0) << escape.output;
         EXPECT_TRUE(WaitUntil([&] { return findDialog().empty(); })) << "Escape did not end the dialog";
     }

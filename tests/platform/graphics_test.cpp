@@ -37,7 +37,7 @@ TEST_F(GraphicsTest, ALineLeavesOutItsEndPoint)
     dc.SelectPen({PenStyle::Solid, 1, Ink});
     dc.MoveTo(40, 5);
     dc.LineTo(40, 30);
-    EXPECT_EQ(CountInk({40, 5, 41, 30}), 25);   // rows 5..29
+    EXPECT_EQ(CountInk({40, 5, 41, 30}), 25);  // rows 5..29
     EXPECT_NE(surface.PixelAt(40, 30), Ink);
     EXPECT_NE(surface.PixelAt(40, 4), Ink);
     EXPECT_EQ(CountInk(surface.Bounds()), 25);
@@ -113,10 +113,10 @@ TEST_F(GraphicsTest, AWideRectangleBorderReachesOutsideByHalfItsWidth)
     dc.SelectPen({PenStyle::Solid, 3, Ink});
     dc.SelectBrush({Fill});
     dc.Rectangle(10, 10, 20, 20);
-    EXPECT_EQ(surface.PixelAt(9, 9), Ink);      // one outside the corner
+    EXPECT_EQ(surface.PixelAt(9, 9), Ink);  // one outside the corner
     EXPECT_EQ(surface.PixelAt(20, 20), Ink);
     EXPECT_EQ(surface.PixelAt(8, 15), White);
-    EXPECT_EQ(surface.PixelAt(11, 15), Ink);    // one inside
+    EXPECT_EQ(surface.PixelAt(11, 15), Ink);  // one inside
     EXPECT_EQ(surface.PixelAt(12, 15), Fill);
 }
 

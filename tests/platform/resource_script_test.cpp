@@ -6,16 +6,15 @@ namespace {
 
 TEST(ResourceScriptTest, ReadsNestedBlocksAndQuotedWords)
 {
-    const ResourceScript script = ParseResourceScript(
-        "# menus\n"
-        "menu MENU1 {\n"
-        "    popup \"Time Period\" {\n"
-        "        item 101 \"  100 Draws\"\n"
-        "    }\n"
-        "    popup \"Help\" right {\n"
-        "        item 109 \"say \\\"hi\\\"\"\n"
-        "    }\n"
-        "}\n");
+    const ResourceScript script = ParseResourceScript("# menus\n"
+                                                      "menu MENU1 {\n"
+                                                      "    popup \"Time Period\" {\n"
+                                                      "        item 101 \"  100 Draws\"\n"
+                                                      "    }\n"
+                                                      "    popup \"Help\" right {\n"
+                                                      "        item 109 \"say \\\"hi\\\"\"\n"
+                                                      "    }\n"
+                                                      "}\n");
     ASSERT_EQ(script.error, "");
     ASSERT_EQ(script.resources.size(), 1u);
     const ResourceNode& menu = script.resources[0];
@@ -35,8 +34,7 @@ TEST(ResourceScriptTest, NamesTheLineOfAFault)
         const char* error;
     };
     for (const Case& c : {Case{"menu A {\n  item 1 \"open\n}\n", "2: unclosed quote"},
-                          Case{"menu A {\n", "1: block not closed"},
-                          Case{"}\n", "1: \"}\" without a block"}})
+                          Case{"menu A {\n", "1: block not closed"}, Case{"}\n", "1: \"}\" without a block"}})
         EXPECT_EQ(ParseResourceScript(c.text).error, c.error) << c.text;
 }
 

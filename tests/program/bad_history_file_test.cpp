@@ -50,8 +50,8 @@ std::string TooManyDraws()
 }
 
 // The files of the table that are not kept in the repository, made by the test.
-const std::set<std::string> MadeByTheTest = {"too_many_draws.csv", "ten_megabyte_line.csv", "a_directory.csv",
-                                             "unreadable.csv"};
+const std::set<std::string> MadeByTheTest
+    = {"too_many_draws.csv", "ten_megabyte_line.csv", "a_directory.csv", "unreadable.csv"};
 
 void Make(const std::string& name, const fs::path& directory)
 {
@@ -174,7 +174,8 @@ TEST(GoodHistoryFileTest, IsUsedAndLeftAsItWas)
 std::string TestName(const testing::TestParamInfo<ExpectedMessage>& info)
 {
     std::string name = info.param.fileName.substr(0, info.param.fileName.rfind('.'));
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 

@@ -27,8 +27,8 @@ struct ProgramRun {
 ProgramRun Tallyhex(const std::string& arguments, const fs::path& dataHome)
 {
     ProgramRun run;
-    const std::string command =
-        "XDG_DATA_HOME=" + dataHome.string() + " " + std::string(TALLYHEX_BINARY) + " " + arguments + " 2>&1";
+    const std::string command
+        = "XDG_DATA_HOME=" + dataHome.string() + " " + std::string(TALLYHEX_BINARY) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     char buffer[4096];
     for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)

@@ -97,9 +97,11 @@ TEST_F(ConjunctionTest, ADrawnCountOfOneReadsTimeAndOfZeroTimes)
     EXPECT_EQ(TextStringAt(8, 347 - 317), "  1");
     EXPECT_EQ(TextStringAt(8, 348), "  0");
     EXPECT_EQ(Pixel(38, 355 - 317), Purple);
-    for (int number = 1; number <= 54; ++number)
-        if (number != 50)
+    for (int number = 1; number <= 54; ++number) {
+        if (number != 50) {
             EXPECT_EQ(BarPixels(number, Navy), 1) << number;
+        }
+    }
 }
 
 TEST_F(ConjunctionTest, APickSurvivesChangesOfPeriodAndBonusModeAndCarriesOver)
@@ -153,9 +155,8 @@ TEST_P(ConjunctionPressTest, PicksInsideTheStripsAndIgnoresPressesOutside)
 
 INSTANTIATE_TEST_SUITE_P(Edges, ConjunctionPressTest,
                          testing::Values(PressCase{65, 200, 1}, PressCase{74, 200, 1}, PressCase{75, 200, 2},
-                                         PressCase{604, 200, 54}, PressCase{335, 31, 28},
-                                         PressCase{335, 392, 28}, PressCase{64, 200, 0},
-                                         PressCase{605, 200, 0}, PressCase{335, 30, 0},
+                                         PressCase{604, 200, 54}, PressCase{335, 31, 28}, PressCase{335, 392, 28},
+                                         PressCase{64, 200, 0}, PressCase{605, 200, 0}, PressCase{335, 30, 0},
                                          PressCase{335, 393, 0}, PressCase{20, 420, 0}));
 
 TEST_F(ConjunctionTest, EqualCountsDrawEveryBarAtHeightZero)

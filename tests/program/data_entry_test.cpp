@@ -111,8 +111,13 @@ TEST_F(DataEntryTest, PressesOnTheGrid)
         {"(23, 143) names 1", 209, {LeftAt(23, 143)}, {0, 0, 0, 0, 0, 1, 0}},
         {"(343, 300) names 54", 209, {LeftAt(343, 300)}, {0, 0, 0, 0, 0, 54, 0}},
         {"(343, 410) is an empty cell", 209, {LeftAt(343, 410)}, {0, 0, 0, 0, 0, 0, 0}},
-        {"outside the grid", 209,
-         {LeftAt(22, 200), LeftAt(344, 200), LeftAt(100, 142), LeftAt(100, 411), {MessageKind::RightButtonDown, 22, 200}},
+        {"outside the grid",
+         209,
+         {LeftAt(22, 200),
+          LeftAt(344, 200),
+          LeftAt(100, 142),
+          LeftAt(100, 411),
+          {MessageKind::RightButtonDown, 22, 200}},
          {0, 0, 0, 0, 0, 0, 0}},
     };
     for (const auto& test : cases) {

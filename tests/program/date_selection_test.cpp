@@ -47,11 +47,29 @@ TEST_F(DateSelectionTest, EachViewOpensOnItsStartingDrawWithItsDayFramedRed)
         int week, column;
         const char* numbers[7];
     } views[] = {
-        {id_FrequencyChart, "Frequency Chart - Select Date", 1014, "Wednesday February 19, 1997", "February  1997", 4, 4,
+        {id_FrequencyChart,
+         "Frequency Chart - Select Date",
+         1014,
+         "Wednesday February 19, 1997",
+         "February  1997",
+         4,
+         4,
          {" 15 ", " 28 ", " 38 ", " 39 ", " 40 ", " 48 ", " 29 "}},
-        {id_EnterData, "Enter New or Change Old Data - Select Date", 1014, "Wednesday February 19, 1997",
-         "February  1997", 4, 4, {" 15 ", " 28 ", " 38 ", " 39 ", " 40 ", " 48 ", " 29 "}},
-        {id_Archives, "Archives - Trend Graph Select Date", 0, "Wednesday June  3, 1987", "June  1987", 1, 4,
+        {id_EnterData,
+         "Enter New or Change Old Data - Select Date",
+         1014,
+         "Wednesday February 19, 1997",
+         "February  1997",
+         4,
+         4,
+         {" 15 ", " 28 ", " 38 ", " 39 ", " 40 ", " 48 ", " 29 "}},
+        {id_Archives,
+         "Archives - Trend Graph Select Date",
+         0,
+         "Wednesday June  3, 1987",
+         "June  1987",
+         1,
+         4,
          {"  7 ", " 23 ", " 24 ", " 27 ", " 28 ", " 30 ", " 46 "}},
     };
     for (const auto& view : views) {
@@ -122,18 +140,18 @@ TEST_F(DateSelectionTest, TheWalkStopsAtBothEndsOfEachView)
         {"back 1000 from 1014", id_FrequencyChart, {cm_Back1000}, 14, 0},
         {"back 1000 from 1000", id_Archives, {cm_Forward500, cm_Forward500, cm_Back1000}, 0, 0},
         {"back 1000 from 999", id_Archives, {cm_Forward500, cm_Forward500, id_OneDrawBack, cm_Back1000}, 0, 0},
-        {"forward 500 from 514", id_Archives, Repeat(id_OneDrawAhead, 6, {id_EightDrawsAhead, cm_Forward500,
-                                                                           cm_Forward500}), 1014, 0},
-        {"forward 500 from 515", id_Archives, Repeat(id_OneDrawAhead, 7, {id_EightDrawsAhead, cm_Forward500,
-                                                                           cm_Forward500}), 1014, 0},
+        {"forward 500 from 514", id_Archives,
+         Repeat(id_OneDrawAhead, 6, {id_EightDrawsAhead, cm_Forward500, cm_Forward500}), 1014, 0},
+        {"forward 500 from 515", id_Archives,
+         Repeat(id_OneDrawAhead, 7, {id_EightDrawsAhead, cm_Forward500, cm_Forward500}), 1014, 0},
         {"forward 200 and 100, back 200", id_Archives, {cm_Forward200, cm_Forward100, cm_Back200}, 100, 0},
         {"last, then first", id_Archives, {id_LastDraw, id_FirstDraw}, 0, 0},
         {"entry: one ahead reaches the next draw", id_EnterData, {id_OneDrawAhead}, 1015, 209},
         {"entry: and no further", id_EnterData, {id_OneDrawAhead, id_EightDrawsAhead}, 1015, 209},
         {"entry: last returns to slot 208", id_EnterData, {id_OneDrawAhead, id_LastDraw}, 1014, 208},
         {"entry: back to slot 1 and no further", id_EnterData,
-         Repeat(id_EightDrawsBack, 22, Repeat(id_OneDrawBack, 2, Repeat(id_EightDrawsBack, 4, {id_OneDrawBack}))),
-         807, 1},
+         Repeat(id_EightDrawsBack, 22, Repeat(id_OneDrawBack, 2, Repeat(id_EightDrawsBack, 4, {id_OneDrawBack}))), 807,
+         1},
     };
     for (const Walk& walk : walks) {
         SCOPED_TRACE(walk.name);
@@ -199,9 +217,9 @@ TEST_F(DateSelectionTest, TheEnterOrChangeViewStaysOnDrawsThatExistOrComeNext)
         EXPECT_EQ(SelectedDraw, walk.selectedDraw);
         EXPECT_EQ(EntrySlot, walk.entrySlot);
         EXPECT_EQ(DateText, Calendar::DateText(walk.selectedDraw));
-        const std::string expected = walk.selectedDraw == 0               ? " 11 "
-                                     : walk.selectedDraw == walk.draws ? "  0 "
-                                                                        : "  1 ";
+        const std::string expected = walk.selectedDraw == 0 ? " 11 "
+            : walk.selectedDraw == walk.draws               ? "  0 "
+                                                            : "  1 ";
         EXPECT_EQ(TextStringAt(336, 168), expected);
     }
 }

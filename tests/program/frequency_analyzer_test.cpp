@@ -38,8 +38,8 @@ TEST_F(FrequencyAnalyzerTest, ScalesTheHighestCountToTheChartHeight)
     EXPECT_EQ(TextStringAt(8, 347 - 32), "  2");
     EXPECT_EQ(TextStringAt(8, 347 - 320), " 20");
     EXPECT_EQ(TextAt(8, 347 - 16), nullptr);  // an odd count has no label
-    EXPECT_EQ(Pixel(35, 355 - 32), Purple);   // long tick at a label
-    EXPECT_NE(Pixel(35, 355 - 16), Purple);   // short tick elsewhere
+    EXPECT_EQ(Pixel(35, 355 - 32), Purple);  // long tick at a label
+    EXPECT_NE(Pixel(35, 355 - 16), Purple);  // short tick elsewhere
     EXPECT_EQ(Pixel(37, 355 - 16), Purple);
     // A dotted guide from the axis to the top of each bar above the least count.
     EXPECT_EQ(Pixel(41, 355 - 320), Magenta);

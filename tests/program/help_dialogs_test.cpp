@@ -60,9 +60,9 @@ const HelpItem HelpItems[] = {
     {"MENU_3", cm_HelpEntryView, "Enter New or Change Old Data Help", "DIALOG_7B", "Enter New or Change Old Data Help"},
 };
 
-const char* const DialogNames[] = {"ABOUT",     "DIALOG_1", "DIALOG_2", "DIALOG_3",  "DIALOG_4",  "DIALOG_5",
-                                   "DIALOG_5A", "DIALOG_5B", "DIALOG_6", "DIALOG_7",  "DIALOG_7A", "DIALOG_7B",
-                                   "DIALOG_8",  "DIALOG_8A", "DIALOG_8B", "DIALOG_9", "DIALOG_0"};
+const char* const DialogNames[]
+    = {"ABOUT",    "DIALOG_1",  "DIALOG_2",  "DIALOG_3", "DIALOG_4",  "DIALOG_5",  "DIALOG_5A", "DIALOG_5B", "DIALOG_6",
+       "DIALOG_7", "DIALOG_7A", "DIALOG_7B", "DIALOG_8", "DIALOG_8A", "DIALOG_8B", "DIALOG_9",  "DIALOG_0"};
 
 class HelpDialogTest : public ProgramTest {};
 
@@ -195,7 +195,8 @@ std::pair<int, int> PngSize(const std::string& path)
     const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
     if (bytes.size() < 24)
         return {0, 0};
-    auto word = [&](std::size_t at) { return bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3]; };
+    auto word
+        = [&](std::size_t at) { return bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3]; };
     return {word(16), word(20)};
 }
 

@@ -146,8 +146,9 @@ TEST_F(KeptHistoryTest, AFailedSaveSaysWhyAndKeepsTheViewTheEntryAndTheHistory)
         testing::internal::CaptureStderr();
         EnterTheNextDraw();
         const std::string message = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(message, "The draw is not saved: cannot create a temporary file in " + folder.string() + ": " +
-                               test.reason + "\n");
+        EXPECT_EQ(message,
+                  "The draw is not saved: cannot create a temporary file in " + folder.string() + ": " + test.reason
+                      + "\n");
         EXPECT_TRUE(SaveFailed);
         EXPECT_EQ(ViewState, 13);
         EXPECT_EQ(Front().Caption(), "Enter New Data");
@@ -177,9 +178,11 @@ TEST_F(KeptHistoryTest, ADataFileThatFailsToLoadIsKeptAsideBeforeTheFirstSave)
     EXPECT_EQ(DrawCount, 1015);
     const std::string aside = KeptHistoryFile.asidePath;
     EXPECT_TRUE(aside.starts_with(dataFile.string() + ".bad-")) << aside;
-    EXPECT_EQ(startNotice, dataFile.string() + ":2: 55 is not a number from 1 to 54\n\nThe program runs on the "
-                                               "built-in history. Before the first save, " +
-                               dataFile.string() + " is renamed to " + aside + ", so that nothing in it is lost.");
+    EXPECT_EQ(startNotice,
+              dataFile.string()
+                  + ":2: 55 is not a number from 1 to 54\n\nThe program runs on the "
+                    "built-in history. Before the first save, "
+                  + dataFile.string() + " is renamed to " + aside + ", so that nothing in it is lost.");
     EXPECT_FALSE(fs::exists(aside));
 
     CorrectTheLastDraw();
@@ -221,8 +224,8 @@ TEST(UserHistoryFileTest, TheUsersDataDirectory)
     const char* savedHome = std::getenv("HOME");
     const char* savedDataHome = std::getenv("XDG_DATA_HOME");
     const std::optional<std::string> home = savedHome ? std::optional<std::string>(savedHome) : std::nullopt;
-    const std::optional<std::string> dataHome =
-        savedDataHome ? std::optional<std::string>(savedDataHome) : std::nullopt;
+    const std::optional<std::string> dataHome
+        = savedDataHome ? std::optional<std::string>(savedDataHome) : std::nullopt;
     setenv("HOME", "/home/someone", 1);
     for (const auto& test : cases) {
         if (test.dataHome)
@@ -245,10 +248,9 @@ TEST_F(KeptHistoryTest, ARunWithoutADisplaySavesOnlyIntoTheFileItIsGiven)
     const fs::path home = directory / "home";
     fs::create_directory(home);
     const auto run = [&](const std::string& options) {
-        const std::string command = "HOME='" + home.string() + "' XDG_DATA_HOME='" + (home / "data").string() +
-                                    "' '" TALLYHEX_BINARY "' --play '" + events.string() + "' --state '" +
-                                    (directory / "state.json").string() + "' " + options + " 2>'" +
-                                    (directory / "stderr").string() + "'";
+        const std::string command = "HOME='" + home.string() + "' XDG_DATA_HOME='" + (home / "data").string()
+            + "' '" TALLYHEX_BINARY "' --play '" + events.string() + "' --state '" + (directory / "state.json").string()
+            + "' " + options + " 2>'" + (directory / "stderr").string() + "'";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
@@ -265,8 +267,9 @@ TEST_F(KeptHistoryTest, ARunWithoutADisplaySavesOnlyIntoTheFileItIsGiven)
     const fs::path missing = directory / "missing" / "history.csv";
     fs::remove(directory / "state.json");
     EXPECT_EQ(run("--history '" + missing.string() + "'"), 3);
-    EXPECT_NE(ReadAll(directory / "stderr").find("The draw is not saved: cannot create a temporary file in " +
-                                                 missing.parent_path().string() + ": No such file or directory\n"),
+    EXPECT_NE(ReadAll(directory / "stderr")
+                  .find("The draw is not saved: cannot create a temporary file in " + missing.parent_path().string()
+                        + ": No such file or directory\n"),
               std::string::npos);
     EXPECT_NE(ReadAll(directory / "state.json").find("\"ViewState\":13"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(home));

@@ -46,10 +46,10 @@ std::vector<DrawRecord> GroupedDraws()
         put(entry, 1);  // 1..6 three times in segment 5
     for (int entry : {203, 204})
         put(entry, 7);  // 7..12 twice in segment 5
-    put(190, 13);       // 13..18 once in segment 4
+    put(190, 13);  // 13..18 once in segment 4
     for (int entry : {10, 20, 30, 40})
         put(entry, 19);  // 19..24 four times in segment 1
-    put(170, 25);        // 25..30 once in segment 3
+    put(170, 25);  // 25..30 once in segment 3
     for (int entry : {120, 130})
         put(entry, 31);  // 31..36 twice in segment 2
     return draws;
@@ -65,8 +65,8 @@ TEST_F(OverdueTest, ScoresBySegmentWithHalfPeriodDivisorsShiftedToZero)
     // lowest, so every score rises by 0.8333 and 37..54 stand highest at 2.5; the scale is
     // 331 / 2.5 = 132, and a bar is 4 x trunc(score x 33) pixels.
     const std::array<std::pair<int, int>, 7> expected{{
-        {1, 0},     // the lowest: a stub only
-        {7, 108},   // 2 / 6 in segment 5: 0.8333 x 33 = 27.5
+        {1, 0},  // the lowest: a stub only
+        {7, 108},  // 2 / 6 in segment 5: 0.8333 x 33 = 27.5
         {13, 288},  // 1 / 13 in segment 4 (14 draws): 2.1923 x 33 = 72.3
         {19, 324},  // 4 / 104 in segment 1: 2.4615 x 33 = 81.2
         {25, 312},  // 1 / 26 in segment 3: 2.3846 x 33 = 78.7
@@ -90,8 +90,8 @@ TEST_F(OverdueTest, IncludingBonusNumbersCountsSevenAndChangesTheExpectation)
     // K = 7/54, and 54, the bonus number of every draw, is now the lowest: -2.7607. The highest,
     // 37..53, stand at 4.7051: scale 70, a bar 4 x trunc(score x 17.5) pixels.
     EXPECT_EQ(BarPixels(54), 1);
-    EXPECT_EQ(BarPixels(1), 152);   // 2.2051 x 17.5 = 38.6
-    EXPECT_EQ(BarPixels(7), 212);   // 3.0385 x 17.5 = 53.2
+    EXPECT_EQ(BarPixels(1), 152);  // 2.2051 x 17.5 = 38.6
+    EXPECT_EQ(BarPixels(7), 212);  // 3.0385 x 17.5 = 53.2
     EXPECT_EQ(BarPixels(13), 304);  // 4.3974 x 17.5 = 76.95
     EXPECT_EQ(BarPixels(37), 328);  // 4.7051 x 17.5 = 82.3
 }
@@ -172,14 +172,14 @@ TEST_P(OverdueEqualScoresTest, DrawEveryBarAtHeightZero)
     EXPECT_EQ(TextStringAt(18, 17), "10");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OverdueEqualScoresTest,
-    testing::Values(
-        // Each number 11, 5, 2, 1 and 1 times in the five segments.
-        EqualScoresCase{"EqualCounts", SegmentCounts(55, {0, 11, 5, 2, 1, 1}, {})},
-        // 0, 1, 2, 2, 1 and 4, 5, 3, 1, 1 times give the same score, which the arithmetic
-        // leaves one unit of the last binary place apart.
-        EqualScoresCase{"EqualScoresRoundedApart", SegmentCounts(7, {0, 0, 1, 2, 2, 1}, {0, 4, 5, 3, 1, 1})}),
-    [](const testing::TestParamInfo<EqualScoresCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, OverdueEqualScoresTest,
+                         testing::Values(
+                             // Each number 11, 5, 2, 1 and 1 times in the five segments.
+                             EqualScoresCase{"EqualCounts", SegmentCounts(55, {0, 11, 5, 2, 1, 1}, {})},
+                             // 0, 1, 2, 2, 1 and 4, 5, 3, 1, 1 times give the same score, which the arithmetic
+                             // leaves one unit of the last binary place apart.
+                             EqualScoresCase{"EqualScoresRoundedApart",
+                                             SegmentCounts(7, {0, 0, 1, 2, 2, 1}, {0, 4, 5, 3, 1, 1})}),
+                         [](const testing::TestParamInfo<EqualScoresCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST_F(PatternsTest, APressPicksTheNumberOfItsRowWhereverXLies)
         int x, y;
         int expected;  // 0: the indicated number stays as it was
     };
-    const Case cases[] = {{300, 23, 0}, {300, 24, 1}, {0, 29, 1}, {639, 30, 2},
+    const Case cases[] = {{300, 23, 0}, {300, 24, 1},  {0, 29, 1},    {639, 30, 2},
                           {5, 347, 54}, {300, 348, 0}, {300, 370, 0}, {300, 5, 0}};
     for (const Case& c : cases) {
         TestedNumber = 20;

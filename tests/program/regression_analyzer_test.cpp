@@ -151,15 +151,15 @@ TEST_F(RegressionTest, FiguresAndLinesAgreeWithTheTextbookFormulas)
         for (int number = 1; number <= 54; ++number) {
             Test(number);
             for (int period = 1; period <= 5; ++period) {
-                SCOPED_TRACE(testing::Message() << "number " << number << ", period " << period << ", "
-                                                << counted << " counted");
+                SCOPED_TRACE(testing::Message()
+                             << "number " << number << ", period " << period << ", " << counted << " counted");
                 const int first = PeriodFirstEntry[period];
                 const double n = PeriodDraws[period];
                 double sumX = 0, sumXX = 0, sumY = 0, sumXY = 0;
                 for (int entry = first; entry <= 208; ++entry) {
                     const DrawRecord& draw = draws[300 - 209 + entry];
-                    const bool hit = std::find(draw.numbers.begin(), draw.numbers.begin() + counted, number) !=
-                                     draw.numbers.begin() + counted;
+                    const bool hit = std::find(draw.numbers.begin(), draw.numbers.begin() + counted, number)
+                        != draw.numbers.begin() + counted;
                     const double x = entry - first + 1;
                     sumX += x;
                     sumXX += x * x;

@@ -21,11 +21,11 @@ bool HoldsLock(ProgramProcess& process, const fs::path& file)
     for (const auto& descriptor : fs::directory_iterator(descriptors, ignored)) {
         if (fs::read_symlink(descriptor.path(), ignored) != file)
             continue;
-        std::ifstream info("/proc/" + std::to_string(process.Pid()) + "/fdinfo/" +
-                           descriptor.path().filename().string());
+        std::ifstream info("/proc/" + std::to_string(process.Pid()) + "/fdinfo/"
+                           + descriptor.path().filename().string());
         for (std::string line; std::getline(info, line);)
-            if (line.starts_with("lock:") && line.find("FLOCK") != std::string::npos &&
-                line.find("WRITE") != std::string::npos)
+            if (line.starts_with("lock:") && line.find("FLOCK") != std::string::npos
+                && line.find("WRITE") != std::string::npos)
                 return true;
     }
     return false;

@@ -64,8 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         SkipCase{"NeverDrawn", History(150, {}), 1, 7, {{99, 1}}},
         SkipCase{"BonusIncludedEndsASkip", History(5, {{1, Bonus}, {3, Regular}}), 6, 7, {{1, 3}}},
         SkipCase{"BonusExcluded", History(5, {{1, Bonus}, {3, Regular}}), 6, 6, {{3, 1}, {1, 1}}},
-        SkipCase{"ANumberTwiceInADrawIsOneDrawing", History(3, {{1, Draw(1, 41, 1, 43, 44, 45, 1)}}), 6, 7,
-                 {{1, 2}}}),
+        SkipCase{"ANumberTwiceInADrawIsOneDrawing", History(3, {{1, Draw(1, 41, 1, 43, 44, 45, 1)}}), 6, 7, {{1, 2}}}),
     [](const testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
 
 // Over the last 12 draws the skips that end there are the drawings there, and the running skip

@@ -22,26 +22,17 @@ TEST_P(FixedPointTest, RoundsHalvesUpInMagnitudeAndKeepsTheSign)
 
 // Halves are exact binary fractions, so that the case is a true half.
 INSTANTIATE_TEST_SUITE_P(Cases, FixedPointTest,
-                         testing::Values(FixedPointCase{17.4825, 2, "17.48"},
-                                         FixedPointCase{0.139374, 4, "0.1394"},
-                                         FixedPointCase{1.94251, 3, "1.943"},
-                                         FixedPointCase{25, 2, "25.00"},
-                                         FixedPointCase{100, 2, "100.00"},
-                                         FixedPointCase{0, 2, "0.00"},
-                                         FixedPointCase{-0.0, 2, "0.00"},
-                                         FixedPointCase{0.125, 2, "0.13"},
-                                         FixedPointCase{-0.125, 2, "-0.13"},
-                                         FixedPointCase{0.0625, 3, "0.063"},
-                                         FixedPointCase{-0.0625, 3, "-0.063"},
-                                         FixedPointCase{0.124, 2, "0.12"},
-                                         FixedPointCase{-0.0049, 2, "-0.00"},
-                                         FixedPointCase{-0.00004, 4, "-0.0000"},
-                                         FixedPointCase{0.00004, 4, "0.0000"},
-                                         FixedPointCase{0.5, 4, "0.5000"},
+                         testing::Values(FixedPointCase{17.4825, 2, "17.48"}, FixedPointCase{0.139374, 4, "0.1394"},
+                                         FixedPointCase{1.94251, 3, "1.943"}, FixedPointCase{25, 2, "25.00"},
+                                         FixedPointCase{100, 2, "100.00"}, FixedPointCase{0, 2, "0.00"},
+                                         FixedPointCase{-0.0, 2, "0.00"}, FixedPointCase{0.125, 2, "0.13"},
+                                         FixedPointCase{-0.125, 2, "-0.13"}, FixedPointCase{0.0625, 3, "0.063"},
+                                         FixedPointCase{-0.0625, 3, "-0.063"}, FixedPointCase{0.124, 2, "0.12"},
+                                         FixedPointCase{-0.0049, 2, "-0.00"}, FixedPointCase{-0.00004, 4, "-0.0000"},
+                                         FixedPointCase{0.00004, 4, "0.0000"}, FixedPointCase{0.5, 4, "0.5000"},
                                          FixedPointCase{-0.99996, 4, "-1.0000"},
                                          FixedPointCase{9.995117187500, 2, "10.00"},
-                                         FixedPointCase{1234567.5, 0, "1234568"},
-                                         FixedPointCase{-2.5, 0, "-3"}));
+                                         FixedPointCase{1234567.5, 0, "1234568"}, FixedPointCase{-2.5, 0, "-3"}));
 
 TEST(LeftPaddedTest, PutsBlanksInFrontUpToTheWidthAndNeverCuts)
 {

@@ -40,7 +40,8 @@ std::vector<DrawRecord> Corrected(int which)
 // As the data-entry view saves: the file first, then the store.
 bool Save(int which, const fs::path& path)
 {
-    HistoryFile file{path.string()};
+    HistoryFile file;
+    file.path = path.string();
     std::string error;
     return SaveDrawKept(file, CorrectedSlot, Corrections[which], error);
 }
@@ -76,8 +77,8 @@ TEST(CrashSafeSaveTest, AKilledSaveLeavesTheOldOrTheNewHistoryWhole)
     const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(Save(i % 2, directory / "timing.csv"));
-    const auto saveTime =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 10;
+    const auto saveTime
+        = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 10;
     fs::remove(directory / "timing.csv");
 
     std::random_device device;
@@ -136,8 +137,8 @@ TEST(CrashSafeSaveTest, AKilledSaveLeavesTheOldOrTheNewHistoryWhole)
     // Kills that always fell at the same point of the cycle would prove little.
     EXPECT_GT(found[0], 0);
     EXPECT_GT(found[1], 0);
-    std::cout << "crash-safe saves: " << survived << " kills survived (the file held the first correction "
-              << found[0] << " times, the second " << found[1] << " times); " << leftBehind
+    std::cout << "crash-safe saves: " << survived << " kills survived (the file held the first correction " << found[0]
+              << " times, the second " << found[1] << " times); " << leftBehind
               << " kills left a temporary file beside it, " << removedLater << " of those removed by later saves\n";
 }
 

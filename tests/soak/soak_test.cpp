@@ -64,7 +64,8 @@ bool DateViewOpen()
     return ViewState == 5 || ViewState == 8 || ViewState == 11 || ViewState == 12 || EntryViewOpen();
 }
 
-template <class... Parts> std::string Text(const Parts&... parts)
+template <class... Parts>
+std::string Text(const Parts&... parts)
 {
     std::ostringstream text;
     (text << ... << parts);

@@ -21,10 +21,10 @@
 extern char** environ;
 
 struct ProgramLaunch {
-    std::vector<std::string> arguments{};    // after the program's name
-    std::string directory{};                 // the working directory; empty: the test's own
+    std::vector<std::string> arguments{};  // after the program's name
+    std::string directory{};  // the working directory; empty: the test's own
     std::vector<std::string> environment{};  // NAME=VALUE, over the test's own environment
-    std::vector<std::string> runAs{};        // a command that runs the program, e.g. setpriv and its options
+    std::vector<std::string> runAs{};  // a command that runs the program, e.g. setpriv and its options
 };
 
 class ProgramProcess {
