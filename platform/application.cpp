@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -33,14 +34,21 @@ void ShowSurface(QWidget& widget, const Surface& surface)
     painter.drawImage(0, 0, image);
 }
 
-QIcon IconOf(const std::string& name)
+// Loaded once per name: a window class's icon is shown again each time one of its windows
+// comes to the front.
+const QIcon& IconOf(const std::string& name)
 {
-    const Bitmap bitmap = LoadBitmap(name);
-    if (bitmap.IsEmpty())
-        return {};
-    QImage image(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height, bitmap.width * 4,
-                 QImage::Format_RGB32);
-    return QIcon(QPixmap::fromImage(image.copy()));
+    static std::map<std::string, QIcon> icons;
+    auto found = icons.find(name);
+    if (found != icons.end())
+        return found->second;
+    QIcon icon;
+    if (const Bitmap bitmap = LoadBitmap(name); !bitmap.IsEmpty()) {
+        const QImage image(reinterpret_cast<const uchar*>(bitmap.pixels.data()), bitmap.width, bitmap.height,
+                           bitmap.width * 4, QImage::Format_RGB32);
+        icon = QIcon(QPixmap::fromImage(image.copy()));
+    }
+    return icons.emplace(name, icon).first->second;
 }
 
 }  // namespace
