@@ -255,17 +255,11 @@ bool Application::PreviousInstanceRunning()
 Window* Application::MakeWindow(std::unique_ptr<Window> window)
 {
     Window& created = *window;
-    const std::string className = created.ClassName();
-    std::size_t index = 0;
-    while (index < classNames_.size() && classNames_[index] != className)
-        ++index;
-    if (index == classNames_.size()) {
-        WindowClass windowClass;
-        created.GetWindowClass(windowClass);
-        classNames_.push_back(className);
-        classes_.push_back(windowClass);
-    }
-    created.class_ = classes_[index];
+    // A class is defined by the first window of it that is created.
+    const auto [registered, isNew] = classes_.try_emplace(created.ClassName());
+    if (isNew)
+        created.GetWindowClass(registered->second);
+    created.class_ = registered->second;
     created.surface_ = Surface(Window::ClientWidth, Window::ClientHeight, SurfaceScale());
     created.peer_ = std::make_unique<WindowPeer>(created, peer_->frame.ClientArea());
     windows_.push_back(std::move(window));

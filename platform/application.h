@@ -3,6 +3,7 @@
 #include "platform/dialog.h"
 #include "platform/window.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,8 +93,7 @@ private:
     std::vector<std::unique_ptr<Window>> windows_;
     std::vector<std::unique_ptr<Window>> closed_;
     std::unique_ptr<Dialog> dialog_;
-    std::vector<WindowClass> classes_;
-    std::vector<std::string> classNames_;
+    std::map<std::string, WindowClass> classes_;
     bool processingScheduled_ = false;
     int lockDescriptor_ = -1;
 };

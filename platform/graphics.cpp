@@ -26,14 +26,20 @@ void Surface::FillRect(const Rect& rect, Colour colour)
     dc.Rectangle(rect.left, rect.top, rect.right, rect.bottom);
 }
 
-int TextWidth(std::string_view text)
+namespace {
+
+// The width of a text's cells in the device pixels of the glyph set.
+int Advance(const GlyphSet& set, std::string_view text)
 {
-    const GlyphSet& set = GlyphsForScale(1);
     int width = 0;
     for (unsigned char c : text)
         width += set.glyphs[c].advance;
     return width;
 }
+
+}  // namespace
+
+int TextWidth(std::string_view text) { return Advance(GlyphsForScale(1), text); }
 
 int TextHeight() { return GlyphsForScale(1).height; }
 
@@ -224,9 +230,7 @@ void DeviceContext::LineTo(int x2, int y2)
         std::uint32_t* cell = pixels + std::ptrdiff_t(band.top) * stride + band.left;
         for (int k = 0; k < pen_.width; ++k, cell += across)
             *cell = pixel;
-        if (firstDrawn.IsEmpty())
-            firstDrawn = band;
-        lastDrawn = band;
+        noteDrawn(band);
     };
     const bool dotted = pen_.style == PenStyle::Dotted;
     const int stepX = x2 > x1 ? 1 : -1;
@@ -355,10 +359,7 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
     const GlyphSet& set = GlyphsForScale(scale);
     const int originX = x * scale;
     const int originY = y * scale;
-    int cellWidth = 0;
-    for (unsigned char c : text)
-        cellWidth += set.glyphs[c].advance;
-    FillDevice(originX, originY, originX + cellWidth, originY + set.height, backgroundColour_.Pixel());
+    FillDevice(originX, originY, originX + Advance(set, text), originY + set.height, backgroundColour_.Pixel());
 
     const Rect deviceClip{clip_.left * scale, clip_.top * scale, clip_.right * scale, clip_.bottom * scale};
     const std::uint32_t ink = textColour_.Pixel();
