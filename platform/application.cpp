@@ -14,9 +14,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <cstdlib>
 #include <fcntl.h>
+#include <map>
 #include <sys/file.h>
 #include <unistd.h>
 
