@@ -198,6 +198,13 @@ Application::Application(std::string name, int& argc, char** argv, Options optio
     peer_ = std::make_unique<ApplicationPeer>(*this, argc, argv);
     // Desktops find the launcher entry, and with it the icon, under the program's name.
     QGuiApplication::setDesktopFileName(QCoreApplication::applicationName());
+    // Every text is laid out for the built-in font: without it the program does not run.
+    if (std::string error; !LoadProgramFont(error)) {
+        std::fprintf(stderr, "tallyhex: %s\n", error.c_str());
+        if (!options_.headless)
+            QMessageBox::critical(nullptr, QString::fromStdString(name_), QString::fromStdString(error));
+        std::exit(1);
+    }
     peer_->qt.setFont(ProgramFont());
     peer_->frame.setFont(ProgramFont());
 }
