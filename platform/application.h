@@ -57,6 +57,8 @@ public:
     bool ClickButton(int id);
     bool ChooseMenuItem(int command);  // a greyed item does nothing
     void PressMouse(MessageKind button, Point position);
+    // A key pressed on the front window's surface.
+    void PressKey(KeyPress press);
 
     // Shows the dialog modally until it is ended, then destroys it; a dialog whose resource
     // is missing is not shown. Headless, it returns at once and the dialog stays open, its

@@ -81,9 +81,12 @@ TEST_F(CommandLineTest, AFaultyEventFileEndsTheRunWithoutOutputs)
         const char* events;
         const char* message;
     };
-    for (const Case& c : {Case{"# open\nbutton 1000\nclick 3\n", ":3: not an event: click 3"},
-                          Case{"button 1000\nbutton 1019\n", ":2: the front window has no button 1019"},
-                          Case{"menu 999\n", ":1: the front window's menu has no item 999"}}) {
+    for (const Case& c :
+         {Case{"# open\nbutton 1000\nclick 3\n", ":3: not an event: click 3"},
+          Case{"button 1000\nbutton 1019\n", ":2: the front window has no button 1019"},
+          Case{"menu 999\n", ":1: the front window's menu has no item 999"},
+          Case{"key Tab\n", ":1: not an event: key Tab"}, Case{"key Shift+\n", ":1: not an event: key Shift+"},
+          Case{"key space\n", ":1: not an event: key space"}}) {
         const fs::path events = directory / "events";
         std::ofstream(events) << c.events;
         const fs::path state = directory / "state.json";
@@ -94,13 +97,24 @@ TEST_F(CommandLineTest, AFaultyEventFileEndsTheRunWithoutOutputs)
     }
 }
 
+TEST_F(CommandLineTest, KeysPickTheTestedNumberOfTheConjunctionAnalyzer)
+{
+    const fs::path events = directory / "events";
+    std::ofstream(events) << "button 1002\nkey Right\nkey Right\nkey Right\nkey Shift+Space\nkey Return\n";
+    const fs::path state = directory / "state.json";
+    ASSERT_EQ(Tallyhex("--play " + events.string() + " --state " + state.string()).status, 0);
+    const std::string json = Contents(state);
+    EXPECT_NE(json.find("\"TestedNumber\":3,"), std::string::npos) << json;
+    EXPECT_NE(json.find("candidate: number 3\"}"), std::string::npos) << json;
+}
+
 TEST(EventLineTest, IsReadBackAsTheSameEvent)
 {
-    const PlayEvent events[] = {{PlayEvent::Kind::Button, 1000, {}, 0},
-                                {PlayEvent::Kind::Menu, 654, {}, 0},
-                                {PlayEvent::Kind::LeftButton, 0, {-5, 12}, 0},
-                                {PlayEvent::Kind::RightButton, 0, {639, 440}, 0},
-                                {PlayEvent::Kind::DialogClose, 0, {}, 0}};
+    const PlayEvent events[]
+        = {{PlayEvent::Kind::Button, 1000, {}, 0},        {PlayEvent::Kind::Menu, 654, {}, 0},
+           {PlayEvent::Kind::LeftButton, 0, {-5, 12}, 0}, {PlayEvent::Kind::RightButton, 0, {639, 440}, 0},
+           {PlayEvent::Kind::DialogClose, 0, {}, 0},      {PlayEvent::Kind::Key, int(Key::Left), {}, 0},
+           {PlayEvent::Kind::Key, int(Key::Menu), {}, 0}, {PlayEvent::Kind::Key, int(Key::Space), {}, 0, true}};
     std::string text;
     for (const PlayEvent& event : events)
         text += EventLine(event) + "\n";
@@ -112,7 +126,9 @@ TEST(EventLineTest, IsReadBackAsTheSameEvent)
         EXPECT_EQ((*read)[i].kind, events[i].kind) << EventLine(events[i]);
         EXPECT_EQ((*read)[i].id, events[i].id) << EventLine(events[i]);
         EXPECT_EQ((*read)[i].position, events[i].position) << EventLine(events[i]);
+        EXPECT_EQ((*read)[i].shift, events[i].shift) << EventLine(events[i]);
     }
+    EXPECT_EQ(EventLine(events[7]), "key Shift+Space");
 }
 
 TEST_F(CommandLineTest, AnInvalidHistoryFileIsNamedWithItsLine)
