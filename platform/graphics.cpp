@@ -131,21 +131,31 @@ std::pair<int, int> StepsInside(int start, int direction, int low, int high, int
 
 }  // namespace
 
-void DeviceContext::FillDevice(int left, int top, int right, int bottom, std::uint32_t pixel)
+Rect DeviceContext::DeviceClip() const
 {
     const int scale = surface_.Scale();
-    left = std::max(left, clip_.left * scale);
-    top = std::max(top, clip_.top * scale);
-    right = std::min(right, clip_.right * scale);
-    bottom = std::min(bottom, clip_.bottom * scale);
-    if (right <= left || bottom <= top)
+    return {clip_.left * scale, clip_.top * scale, clip_.right * scale, clip_.bottom * scale};
+}
+
+void DeviceContext::NoteTouchedDevice(const Rect& area)
+{
+    if (area.IsEmpty())
         return;
-    FillBlock(surface_, left, top, right - left, bottom - top, pixel);
+    const int scale = surface_.Scale();
     if (scale == 1)
-        touched_ = touched_.United(Rect{left, top, right, bottom});
+        touched_ = touched_.United(area);
     else
-        touched_ = touched_.United(
-            Rect{left / scale, top / scale, (right + scale - 1) / scale, (bottom + scale - 1) / scale});
+        touched_ = touched_.United(Rect{area.left / scale, area.top / scale, (area.right + scale - 1) / scale,
+                                        (area.bottom + scale - 1) / scale});
+}
+
+void DeviceContext::FillDevice(int left, int top, int right, int bottom, std::uint32_t pixel)
+{
+    const Rect area = Rect{left, top, right, bottom}.Intersected(DeviceClip());
+    if (area.IsEmpty())
+        return;
+    FillBlock(surface_, area.left, area.top, area.Width(), area.Height(), pixel);
+    NoteTouchedDevice(area);
 }
 
 inline Rect DeviceContext::FillClipped(const Rect& rect, std::uint32_t pixel)
@@ -361,15 +371,22 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
     const int originY = y * scale;
     FillDevice(originX, originY, originX + Advance(set, text), originY + set.height, backgroundColour_.Pixel());
 
-    const Rect deviceClip{clip_.left * scale, clip_.top * scale, clip_.right * scale, clip_.bottom * scale};
+    const Rect deviceClip = DeviceClip();
     const std::uint32_t ink = textColour_.Pixel();
     const int stride = surface_.DeviceWidth();
     // Most glyphs lie wholly inside the clip: their runs are filled as they are.
     const bool rowsInside = originY >= deviceClip.top && originY + set.height <= deviceClip.bottom;
     std::uint32_t* const pixels = surface_.Data();
     int penX = originX;
+    // Some glyphs reach past their cells (a J one pixel to the left): their ink is touched too.
+    int inkLeft = originX;
+    int inkRight = originX;
     for (unsigned char c : text) {
         const Glyph& glyph = set.glyphs[c];
+        if (!glyph.runs.empty()) {
+            inkLeft = std::min(inkLeft, penX + glyph.inkLeft);
+            inkRight = std::max(inkRight, penX + glyph.inkRight);
+        }
         if (rowsInside && penX + glyph.inkLeft >= deviceClip.left && penX + glyph.inkRight <= deviceClip.right) {
             for (const InkRun& run : glyph.runs)
                 std::fill_n(pixels + std::size_t(originY + run.row) * stride + (penX + run.x), run.length, ink);
@@ -386,6 +403,7 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
         }
         penX += glyph.advance;
     }
+    NoteTouchedDevice(Rect{inkLeft, originY, inkRight, originY + set.height}.Intersected(deviceClip));
     if (textLog_)
         textLog_->push_back({x, y, textColour_, std::string(text)});
 }

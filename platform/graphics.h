@@ -117,6 +117,10 @@ private:
     Rect FillClipped(const Rect& rect, std::uint32_t pixel);
     void FillLogical(const Rect& rect, Colour colour);
     void FillDevice(int left, int top, int right, int bottom, std::uint32_t pixel);
+    // The clip in device pixels.
+    Rect DeviceClip() const;
+    // Notes device pixels, already clipped, as touched.
+    void NoteTouchedDevice(const Rect& area);
 
     Surface& surface_;
     Rect clip_;
