@@ -24,16 +24,6 @@ namespace {
 
 Application* TheApplication = nullptr;
 
-// Shows a surface at the widget's top left corner, each device pixel of it on one of the screen.
-void ShowSurface(QWidget& widget, const Surface& surface)
-{
-    QImage image(reinterpret_cast<const uchar*>(surface.Data()), surface.DeviceWidth(), surface.DeviceHeight(),
-                 surface.DeviceWidth() * 4, QImage::Format_RGB32);
-    image.setDevicePixelRatio(surface.Scale());
-    QPainter painter(&widget);
-    painter.drawImage(0, 0, image);
-}
-
 // Loaded once per name: a window class's icon is shown again each time one of its windows
 // comes to the front.
 const QIcon& IconOf(const std::string& name)
@@ -71,12 +61,7 @@ WindowPeer::WindowPeer(Window& window, QWidget* parent) : QWidget(parent), windo
             GetApplication().ProcessPending();
         });
     }
-}
-
-void WindowPeer::paintEvent(QPaintEvent*)
-{
-    window_.PaintPending();
-    ShowSurface(*this, window_.GetSurface());
+    surface_ = new SurfaceView(window, this);
 }
 
 void WindowPeer::mousePressEvent(QMouseEvent* event)
