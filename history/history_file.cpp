@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 #include "history/draw_calendar.h"
 
@@ -82,8 +83,9 @@ std::string CheckHeader(std::string_view line)
     return "the header should be \"" + std::string(HeaderLine) + "\"";
 }
 
-// One number field into number (0..54), or what is wrong with it.
-std::string ParseNumber(std::string_view text, std::uint8_t& number)
+}  // namespace
+
+std::string ParseDrawNumber(std::string_view text, std::uint8_t& number)
 {
     const bool negative = !text.empty() && text.front() == '-';
     const std::string_view digits = negative ? text.substr(1) : text;
@@ -98,7 +100,7 @@ std::string ParseNumber(std::string_view text, std::uint8_t& number)
     return {};
 }
 
-std::string CheckNumbersOfOneDraw(const DrawRecord& record)
+std::string CheckDrawNumbers(const DrawRecord& record)
 {
     if (record.IsMissing())
         return {};
@@ -114,6 +116,8 @@ std::string CheckNumbersOfOneDraw(const DrawRecord& record)
     }
     return {};
 }
+
+namespace {
 
 std::string ParseDrawLine(std::string_view line, int drawIndex, DrawRecord& record)
 {
@@ -133,11 +137,11 @@ std::string ParseDrawLine(std::string_view line, int drawIndex, DrawRecord& reco
     if (split.fields[0] != expectedDate)
         return "date " + Cut(split.fields[0]) + " should be " + expectedDate;
     for (int position = 1; position <= 7; ++position) {
-        std::string problem = ParseNumber(split.fields[position], record[position]);
+        std::string problem = ParseDrawNumber(split.fields[position], record[position]);
         if (!problem.empty())
             return problem;
     }
-    return CheckNumbersOfOneDraw(record);
+    return CheckDrawNumbers(record);
 }
 
 HistoryReadResult Invalid(std::string error) { return {HistoryReadResult::Status::Invalid, {}, std::move(error)}; }
@@ -151,6 +155,16 @@ std::string SystemError() { return std::strerror(errno); }
 
 }  // namespace
 
+std::string_view TakeLine(std::string_view& content)
+{
+    const auto end = content.find('\n');
+    std::string_view line = content.substr(0, end);
+    content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    return line;
+}
+
 HistoryReadResult ParseHistory(std::string_view content, std::string_view fileName)
 {
     if (content.starts_with(ByteOrderMark))
@@ -161,11 +175,7 @@ HistoryReadResult ParseHistory(std::string_view content, std::string_view fileNa
     int lineNumber = 0;
     while (!content.empty()) {
         ++lineNumber;
-        const auto end = content.find('\n');
-        std::string_view line = content.substr(0, end);
-        content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+        const std::string_view line = TakeLine(content);
 
         std::string problem = FindNonTextByte(line);
         if (problem.empty() && lineNumber == 1)
@@ -185,14 +195,14 @@ HistoryReadResult ParseHistory(std::string_view content, std::string_view fileNa
     return {HistoryReadResult::Status::Loaded, std::move(draws), {}};
 }
 
-HistoryReadResult ReadHistoryFile(const std::string& path)
+FileContent ReadRegularFile(const std::string& path, std::optional<long long> sizeLimit)
 {
     // Non-blocking, so that a named pipe given as the file cannot hang the program.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT)
-            return {HistoryReadResult::Status::Missing, {}, path + ": does not exist"};
-        return Invalid(path + ": cannot open: " + SystemError());
+            return {FileContent::Status::Missing, {}, path + ": does not exist"};
+        return {FileContent::Status::Failed, {}, path + ": cannot open: " + SystemError()};
     }
     struct stat status {};
     std::string problem;
@@ -203,6 +213,8 @@ HistoryReadResult ReadHistoryFile(const std::string& path)
         problem = "is a directory";
     } else if (!S_ISREG(status.st_mode)) {
         problem = "is not a regular file";
+    } else if (sizeLimit && status.st_size > *sizeLimit) {
+        problem = "is larger than " + std::to_string(*sizeLimit / (1024 * 1024)) + " MiB";
     } else {
         content.reserve(static_cast<std::size_t>(status.st_size));
         char buffer[65536];
@@ -215,12 +227,31 @@ HistoryReadResult ReadHistoryFile(const std::string& path)
             if (got <= 0)
                 break;
             content.append(buffer, static_cast<std::size_t>(got));
+            // A file that grows while it is read is held to the limit too.
+            if (sizeLimit && static_cast<long long>(content.size()) > *sizeLimit) {
+                problem = "is larger than " + std::to_string(*sizeLimit / (1024 * 1024)) + " MiB";
+                break;
+            }
         }
     }
     close(fd);
     if (!problem.empty())
-        return Invalid(path + ": " + problem);
-    return ParseHistory(content, path);
+        return {FileContent::Status::Failed, {}, path + ": " + problem};
+    return {FileContent::Status::Read, std::move(content), {}};
+}
+
+HistoryReadResult ReadHistoryFile(const std::string& path)
+{
+    FileContent file = ReadRegularFile(path, std::nullopt);
+    switch (file.status) {
+    case FileContent::Status::Missing:
+        return {HistoryReadResult::Status::Missing, {}, std::move(file.error)};
+    case FileContent::Status::Failed:
+        return Invalid(std::move(file.error));
+    case FileContent::Status::Read:
+        break;
+    }
+    return ParseHistory(file.content, path);
 }
 
 std::string FormatHistory(std::span<const DrawRecord> draws)
@@ -360,6 +391,19 @@ bool SetAside(HistoryFile& file, std::string& error)
     return true;
 }
 
+// The file part of a save: the directory made when asked, a file that failed to load renamed
+// aside, then the draws written atomically. Nothing to do without a path.
+bool WriteKeptHistory(HistoryFile& file, std::span<const DrawRecord> draws, std::string& error)
+{
+    if (file.path.empty())
+        return true;
+    if (file.createsDirectory && !CreateDirectories(DirectoryOf(file.path), error))
+        return false;
+    if (!file.asidePath.empty() && !SetAside(file, error))
+        return false;
+    return WriteFileAtomically(file.path, FormatHistory(draws), error);
+}
+
 }  // namespace
 
 bool SaveDrawKept(HistoryFile& file, int entrySlot, const DrawRecord& record, std::string& error)
@@ -369,18 +413,25 @@ bool SaveDrawKept(HistoryFile& file, int entrySlot, const DrawRecord& record, st
         error = "the history has no place for a draw at entry " + std::to_string(entrySlot);
         return false;
     }
-    if (!file.path.empty()) {
-        std::vector<DrawRecord> draws(DrawArchive, DrawArchive + DrawCount);
-        if (drawIndex == DrawCount)
-            draws.push_back(record);
-        else
-            draws[drawIndex] = record;
-        if (file.createsDirectory && !CreateDirectories(DirectoryOf(file.path), error))
-            return false;
-        if (!file.asidePath.empty() && !SetAside(file, error))
-            return false;
-        if (!WriteFileAtomically(file.path, FormatHistory(draws), error))
-            return false;
-    }
+    std::vector<DrawRecord> draws(DrawArchive, DrawArchive + DrawCount);
+    if (drawIndex == DrawCount)
+        draws.push_back(record);
+    else
+        draws[drawIndex] = record;
+    if (!WriteKeptHistory(file, draws, error))
+        return false;
     return SaveDraw(entrySlot, record);
+}
+
+bool ReplaceHistoryKept(HistoryFile& file, const std::vector<DrawRecord>& draws, std::string& error)
+{
+    if (draws.empty() || draws.size() > MaxDrawCount) {
+        error = "a history holds 1 to 9362 draws, not " + std::to_string(draws.size());
+        return false;
+    }
+    if (!WriteKeptHistory(file, draws, error))
+        return false;
+    InstallHistory(draws);
+    BuildTwoYearWindow();
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,10 +42,31 @@ struct HistoryReadResult {
     std::string error;  // empty only when Loaded
 };
 
+// The whole content of a regular file, read without blocking on a pipe. The errors name the
+// file: "FILE: does not exist" (Missing), "FILE: is a directory", "FILE: is not a regular file",
+// "FILE: is larger than 64 MiB" (a sizeLimit of 64 MiB), "FILE: cannot open: Permission denied",
+// "FILE: cannot read: Input/output error".
+struct FileContent {
+    enum class Status { Read, Missing, Failed } status;
+    std::string content;
+    std::string error;  // empty only when Read
+};
+FileContent ReadRegularFile(const std::string& path, std::optional<long long> sizeLimit);
+
 // Reads the file; never changes it.
 HistoryReadResult ReadHistoryFile(const std::string& path);
 // fileName only names the file in the error.
 HistoryReadResult ParseHistory(std::string_view content, std::string_view fileName);
+
+// One number field into number (0..54), or what is wrong with it: "\"1x\" is not a number",
+// "55 is not a number from 1 to 54".
+std::string ParseDrawNumber(std::string_view text, std::uint8_t& number);
+// What is wrong with the seven numbers of a draw, or nothing: "23 appears twice", "0 beside other
+// numbers (a missing draw has seven 0)".
+std::string CheckDrawNumbers(const DrawRecord& record);
+
+// The first line of content, without its LF or CRLF end, taken off content.
+std::string_view TakeLine(std::string_view& content);
 
 // Draws from draw index 0 on as history file text, LF line ends; without draws, those of the
 // store, DrawArchive[0..DrawCount-1].
@@ -72,3 +94,6 @@ struct HistoryFile {
 // aside), and the store changes only once the file is safely replaced. On a failure the store
 // is as it was and error says why ("cannot create a temporary file in DIR: Permission denied").
 bool SaveDrawKept(HistoryFile& file, int entrySlot, const DrawRecord& record, std::string& error);
+
+// Replaces the whole history alike: the file first, then the store (and TwoYearWindow).
+bool ReplaceHistoryKept(HistoryFile& file, const std::vector<DrawRecord>& draws, std::string& error);
