@@ -156,6 +156,7 @@ void WindowState(JsonWriter& json, Window& window)
         json.Close('}');
     }
     json.Close(']');
+    json.Field("accessible_text", window.AccessibleText());
     json.Close('}');
 }
 

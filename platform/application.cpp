@@ -14,25 +14,15 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <cstdlib>
 #include <fcntl.h>
+#include <map>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace {
 
 Application* TheApplication = nullptr;
-
-// Shows a surface at the widget's top left corner, each device pixel of it on one of the screen.
-void ShowSurface(QWidget& widget, const Surface& surface)
-{
-    QImage image(reinterpret_cast<const uchar*>(surface.Data()), surface.DeviceWidth(), surface.DeviceHeight(),
-                 surface.DeviceWidth() * 4, QImage::Format_RGB32);
-    image.setDevicePixelRatio(surface.Scale());
-    QPainter painter(&widget);
-    painter.drawImage(0, 0, image);
-}
 
 // Loaded once per name: a window class's icon is shown again each time one of its windows
 // comes to the front.
@@ -71,12 +61,7 @@ WindowPeer::WindowPeer(Window& window, QWidget* parent) : QWidget(parent), windo
             GetApplication().ProcessPending();
         });
     }
-}
-
-void WindowPeer::paintEvent(QPaintEvent*)
-{
-    window_.PaintPending();
-    ShowSurface(*this, window_.GetSurface());
+    surface_ = new SurfaceView(window, this);
 }
 
 void WindowPeer::mousePressEvent(QMouseEvent* event)
@@ -213,6 +198,13 @@ Application::Application(std::string name, int& argc, char** argv, Options optio
     peer_ = std::make_unique<ApplicationPeer>(*this, argc, argv);
     // Desktops find the launcher entry, and with it the icon, under the program's name.
     QGuiApplication::setDesktopFileName(QCoreApplication::applicationName());
+    // Every text is laid out for the built-in font: without it the program does not run.
+    if (std::string error; !LoadProgramFont(error)) {
+        std::fprintf(stderr, "tallyhex: %s\n", error.c_str());
+        if (!options_.headless)
+            QMessageBox::critical(nullptr, QString::fromStdString(name_), QString::fromStdString(error));
+        std::exit(1);
+    }
     peer_->qt.setFont(ProgramFont());
     peer_->frame.setFont(ProgramFont());
 }

@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr int FontPixelSize = 12;
-// Installed with the system's fonts (Debian's fonts-dejavu-extra), where the font
-// configuration finds it by its family name.
-constexpr const char* FontFamily = "DejaVu Sans Condensed";
-
 std::unique_ptr<GlyphSet> Rasterise(int scale)
 {
     const QFont& font = ProgramFont(scale);
@@ -72,22 +67,6 @@ std::unique_ptr<GlyphSet> Rasterise(int scale)
 }
 
 }  // namespace
-
-const QFont& ProgramFont(int scale)
-{
-    static std::map<int, QFont> fonts;
-    auto found = fonts.find(scale);
-    if (found == fonts.end()) {
-        QFont font(FontFamily);
-        font.setPixelSize(FontPixelSize * scale);
-        font.setBold(true);
-        font.setKerning(false);
-        font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
-        font.setHintingPreference(QFont::PreferFullHinting);
-        found = fonts.emplace(scale, font).first;
-    }
-    return found->second;
-}
 
 const GlyphSet& GlyphsForScale(int scale)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/glyphs.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,24 @@ int TextWidth(std::string_view text) { return Advance(GlyphsForScale(1), text); 
 
 int TextHeight() { return GlyphsForScale(1).height; }
 
+Rect TextInk(int x, int y, std::string_view text)
+{
+    const GlyphSet& set = GlyphsForScale(1);
+    Rect ink{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    int penX = x;
+    for (unsigned char c : text) {
+        const Glyph& glyph = set.glyphs[c];
+        if (!glyph.runs.empty()) {
+            ink.left = std::min(ink.left, penX + glyph.inkLeft);
+            ink.right = std::max(ink.right, penX + glyph.inkRight);
+            ink.top = std::min(ink.top, y + glyph.runs.front().row);
+            ink.bottom = std::max(ink.bottom, y + glyph.runs.back().row + 1);
+        }
+        penX += glyph.advance;
+    }
+    return ink.IsEmpty() ? Rect{} : ink;
+}
+
 std::vector<std::string> WrapText(std::string_view text, int width)
 {
     std::vector<std::string> lines;
@@ -66,8 +85,9 @@ std::vector<std::string> WrapText(std::string_view text, int width)
     return lines;
 }
 
-DeviceContext::DeviceContext(Surface& surface, const Rect& clip, std::vector<DrawnText>* textLog)
-    : surface_(surface), clip_(clip.Intersected(surface.Bounds())), textLog_(textLog)
+DeviceContext::DeviceContext(Surface& surface, const Rect& clip, std::vector<DrawnText>* textLog,
+                             std::vector<std::string>* figureLog)
+    : surface_(surface), clip_(clip.Intersected(surface.Bounds())), textLog_(textLog), figureLog_(figureLog)
 {}
 
 namespace {
@@ -388,6 +408,12 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
     }
     if (textLog_)
         textLog_->push_back({x, y, textColour_, std::string(text)});
+}
+
+void DeviceContext::SayFigures(std::vector<std::string> lines)
+{
+    if (figureLog_)
+        *figureLog_ = std::move(lines);
 }
 
 void DeviceContext::CopyBitmap(int x, int y, const Bitmap& bitmap)

@@ -75,14 +75,18 @@ struct DrawnText {
 // (scale 1) glyphs.
 int TextWidth(std::string_view text);
 int TextHeight();
+// Where the glyphs of a text drawn at (x, y) set ink, inside its cell; empty for blanks.
+Rect TextInk(int x, int y, std::string_view text);
 // The text broken into lines no wider than width, between words; a word wider than width
 // stands on a line of its own. Blanks at a break are dropped.
 std::vector<std::string> WrapText(std::string_view text, int width);
 
 class DeviceContext {
 public:
-    // Draws on surface, inside clip (logical pixels); texts are noted in textLog when given.
-    DeviceContext(Surface& surface, const Rect& clip, std::vector<DrawnText>* textLog = nullptr);
+    // Draws on surface, inside clip (logical pixels); texts are noted in textLog when given, and
+    // the figures said in words in figureLog.
+    DeviceContext(Surface& surface, const Rect& clip, std::vector<DrawnText>* textLog = nullptr,
+                  std::vector<std::string>* figureLog = nullptr);
     DeviceContext(const DeviceContext&) = delete;
     DeviceContext& operator=(const DeviceContext&) = delete;
 
@@ -106,6 +110,9 @@ public:
     void TextOut(int x, int y, std::string_view text);
     // Copies the whole bitmap unchanged with its top-left corner at (x, y).
     void CopyBitmap(int x, int y, const Bitmap& bitmap);
+    // The figures this drawing shows only as pictures, in words, one line each, for those who
+    // cannot see them; they replace the lines said before.
+    void SayFigures(std::vector<std::string> lines);
 
     const Rect& Clip() const { return clip_; }
     // The part of the surface this context has drawn on so far.
@@ -121,6 +128,7 @@ private:
     Surface& surface_;
     Rect clip_;
     std::vector<DrawnText>* textLog_;
+    std::vector<std::string>* figureLog_;
     Pen pen_;
     Brush brush_;
     Colour textColour_ = Black;

@@ -14,17 +14,47 @@
 
 #include <map>
 
+// Shows a surface at the widget's top left corner, each device pixel of it on one of the screen.
+void ShowSurface(QWidget& widget, const Surface& surface);
+
+// A window's surface on screen, below its push buttons and after them in the tab order: one
+// accessible object, named after the window's caption, whose text is the window's accessible
+// text, told anew after each redraw.
+class SurfaceView : public QWidget {
+public:
+    SurfaceView(Window& window, QWidget* parent);
+
+    Window& Shown() const { return window_; }
+    const QString& AccessibleText();
+    // The surface was drawn on inside area.
+    void ShowRedrawn(const Rect& area);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void TellRedrawn();
+
+    Window& window_;
+    QString accessibleText_;
+    QString toldText_;  // as the last text-changed event gave it
+    bool textStale_ = true;
+    bool tellingScheduled_ = false;
+};
+
 // Shows one window's surface with its push buttons, and passes on its mouse presses.
 class WindowPeer : public QWidget {
 public:
     WindowPeer(Window& window, QWidget* parent);
 
+    void ShowRedrawn(const Rect& area) { surface_->ShowRedrawn(area); }
+
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
     Window& window_;
+    SurfaceView* surface_;
 };
 
 // A dialog on screen: its picture with its push buttons, in a modal frame with a caption and a

@@ -3,6 +3,8 @@
 #include "platform/application.h"
 #include "platform/peers.h"
 
+#include <algorithm>
+
 const ResponseEntry* ResponseTable::Find(const Message& message) const
 {
     for (const ResponseTable* table = this; table; table = table->next_)
@@ -74,20 +76,71 @@ void Window::PaintPending()
     if (erase)
         surface_.FillRect(area, class_.background);
     texts_.clear();
-    DeviceContext dc(surface_, area, &texts_);
+    figures_.clear();
+    DeviceContext dc(surface_, area, &texts_, &figures_);
     Paint(dc);
-    peer_->update(area.left, area.top, area.Width(), area.Height());
+    peer_->ShowRedrawn(area);
 }
 
 Window::ClientDC::ClientDC(Window& window)
-    : DeviceContext(window.surface_, window.surface_.Bounds(), &window.texts_), window_(window)
+    : DeviceContext(window.surface_, window.surface_.Bounds(), &window.texts_, &window.figures_), window_(window)
 {}
 
 Window::ClientDC::~ClientDC()
 {
-    const Rect& touched = Touched();
-    if (window_.peer_ && !touched.IsEmpty())
-        window_.peer_->update(touched.left, touched.top, touched.Width(), touched.Height());
+    if (window_.peer_ && !Touched().IsEmpty())
+        window_.peer_->ShowRedrawn(Touched());
+}
+
+namespace {
+
+// A text as it stands on the surface: its blanks trimmed, and where its ink lies.
+struct StandingText {
+    const DrawnText* drawn;
+    std::string_view text;
+    Rect ink;
+};
+
+std::string_view TrimmedBlanks(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
+}  // namespace
+
+std::string Window::AccessibleText() const
+{
+    // Texts are drawn opaque, their cells filled first: a text covers the ink it is drawn over.
+    std::vector<StandingText> standing;
+    for (const DrawnText& text : texts_) {
+        const Rect cell{text.x, text.y, text.x + TextWidth(text.text), text.y + TextHeight()};
+        std::erase_if(standing, [&](const StandingText& earlier) { return !earlier.ink.Intersected(cell).IsEmpty(); });
+        if (const std::string_view trimmed = TrimmedBlanks(text.text); !trimmed.empty())
+            standing.push_back({&text, trimmed, TextInk(text.x, text.y, text.text)});
+    }
+    std::stable_sort(standing.begin(), standing.end(), [](const StandingText& a, const StandingText& b) {
+        return a.drawn->y != b.drawn->y ? a.drawn->y < b.drawn->y : a.ink.left < b.ink.left;
+    });
+    std::string result;
+    const auto addLine = [&](std::string_view line) {
+        if (!result.empty())
+            result += '\n';
+        result += line;
+    };
+    std::string row;
+    for (std::size_t i = 0; i < standing.size(); ++i) {
+        row += (row.empty() ? "" : " ") + std::string(standing[i].text);
+        if (i + 1 == standing.size() || standing[i + 1].drawn->y != standing[i].drawn->y) {
+            addLine(row);
+            row.clear();
+        }
+    }
+    for (const std::string& figure : figures_)
+        addLine(figure);
+    return result;
 }
 
 void Window::CloseWindow() { GetApplication().Close(*this); }

@@ -177,6 +177,12 @@ public:
     const Surface& GetSurface() const { return surface_; }
     // Every text drawn since the last Paint began.
     const std::vector<DrawnText>& Texts() const { return texts_; }
+    // The figures the window last said in words (DeviceContext::SayFigures).
+    const std::vector<std::string>& Figures() const { return figures_; }
+    // What the client area shows, as a screen reader reads it: the texts standing on it, their
+    // blanks trimmed, top to bottom and left to right, those of one row on one line; then the
+    // figures, one line each.
+    std::string AccessibleText() const;
 
     bool IsCreated() const { return peer_ != nullptr; }
     WindowPeer* Peer() const { return peer_.get(); }
@@ -191,6 +197,7 @@ private:
     std::optional<Menu> menu_;
     Surface surface_;
     std::vector<DrawnText> texts_;
+    std::vector<std::string> figures_;
     WindowClass class_;
     Rect invalid_;
     bool eraseInvalid_ = false;

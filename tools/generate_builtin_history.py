@@ -4,10 +4,11 @@
 The draws come from a fixed-seed generator of its own, so every run writes the same file.
 A few records are fixed by hand: the first and the last draw, one missing draw and four draws
 whose regular numbers were entered out of order.
-Run from anywhere: python3 tools/generate_builtin_history.py
+Run from anywhere: python3 tools/generate_builtin_history.py [output file]
 """
 
 import pathlib
+import sys
 
 DRAW_COUNT = 1015
 RING_SLOTS = 208
@@ -112,7 +113,8 @@ def source_text(archive, ring):
 def main():
     archive = make_archive()
     ring = make_ring(archive)
-    target = pathlib.Path(__file__).resolve().parent.parent / "history" / "builtin_history.cpp"
+    target = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else \
+        pathlib.Path(__file__).resolve().parent.parent / "history" / "builtin_history.cpp"
     target.write_text(source_text(archive, ring))
 
 

@@ -21,6 +21,9 @@ void CountNumbers(NumberCounts& counts, const DrawRecord* first, const DrawRecor
 
 int BarX(int number);
 
+// Says each number's count in words, one line each: "number 7: 21 times".
+void SayCounts(DeviceContext& dc, const NumberCounts& counts);
+
 // The first steps of every paint of such a chart: the light grey text ground, the area cleared
 // inside its red border, the count axis, the number labels in labelColour (the highlighted
 // number's, if any, in yellow), "Included" or "Excluded" in blue at (bonusTextX, 5) and the

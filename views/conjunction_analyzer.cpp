@@ -68,6 +68,8 @@ void TConjunctionWindow::Paint(DeviceContext& dc)
                 break;
             }
     }
+    // The tested number's own count is the number of draws that hold it.
+    BarChart::SayCounts(dc, NumberCount);
     const int drawnCount = NumberCount[TestedNumber];
     NumberCount[TestedNumber] = 0;
 

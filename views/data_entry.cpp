@@ -6,6 +6,7 @@
 #include "history/draw_history.h"
 #include "history/history_file.h"
 
+#include <string>
 #include <utility>
 
 const ResponseTable TDataEntryWindow::EntryTable{
@@ -151,6 +152,14 @@ void TAnalyzerWindow::EntryClick()
         dc.SetTextColour(Red);
         dc.TextOut(65, 114, "Data is INVALID and CAN'T be Saved");
     }
+
+    std::string regular;
+    for (int k = 1; k <= 6; ++k)
+        if (EntryNumbers[k] != 0)
+            regular += " " + std::to_string(EntryNumbers[k]);
+    dc.SayFigures({"regular numbers:" + (regular.empty() ? std::string(" none") : regular),
+                   "bonus number: " + (EntryNumbers[7] != 0 ? std::to_string(EntryNumbers[7]) : std::string("none")),
+                   EntryInvalid == 0 ? "the entry can be saved" : "the entry cannot be saved"});
 }
 
 void TDataEntryWindow::LeftButtonDown(const Message& message) { Press(message, 0); }

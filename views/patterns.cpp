@@ -3,7 +3,11 @@
 #include "framework/globals.h"
 #include "framework/ids.h"
 #include "framework/text.h"
+#include "history/draw_calendar.h"
 #include "history/draw_history.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -78,6 +82,7 @@ void TAnalyzerWindow::RedrawPatterns()
     dc.SetTextColour(Yellow);
     dc.TextOut(604, 5, NumberField(TestedNumber, 2) + " ");
 
+    std::vector<std::string> drawings;
     for (int i = 1; i <= 208; ++i)
         for (int j = 1; j <= 7; ++j) {
             const int n = TwoYearWindow[i][j];
@@ -86,5 +91,9 @@ void TAnalyzerWindow::RedrawPatterns()
                 continue;
             const Colour colour = j > BonusMode ? LightGrey : n == TestedNumber ? Yellow : Purple;
             FillBox(dc, DrawColumnX(i), 6 * n + 18, DrawColumnX(i) + 1, 6 * n + 23, 1, colour);
+            if (colour == Yellow)
+                drawings.push_back("number " + std::to_string(n) + " drawn on "
+                                   + Calendar::DateText(DrawCount - 209 + i));
         }
+    dc.SayFigures(std::move(drawings));
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +65,10 @@ void TRandomWindow::Paint(DeviceContext& dc)
 {
     FrameBox(dc, 1, 1, 636, 438, 3, Magenta);
     std::sort(RandomSet.begin(), RandomSet.end());
+    std::vector<std::string> numbers;
+    for (const std::uint8_t n : RandomSet)
+        numbers.push_back(std::to_string(n));
+    dc.SayFigures(std::move(numbers));
 
     for (int k = 0; k <= 5; ++k) {
         const int n = RandomSet[k];

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,7 @@ void TRegressionWindow::Paint(DeviceContext& dc)
                 DrawLine(dc, 3 * j + 6, 365, 3 * j + 6, 95, PenStyle::Solid, 2, Purple);
             }
 
+    std::vector<std::string> directions;
     for (int p = 1; p <= 5; ++p) {
         const PeriodRow& row = PeriodRows[p];
         const int y = 15 * p + 3;
@@ -114,9 +117,11 @@ void TRegressionWindow::Paint(DeviceContext& dc)
         const double LineStart = intercept;
         const double LineEnd = N * slope + intercept;
         // The slope in thousandths of a drawing per draw.
-        dc.TextOut(205, y, LeftPadded(FixedPoint(((LineEnd - LineStart) / N) * 1000, 2), 7));
+        const std::string factorText = FixedPoint(((LineEnd - LineStart) / N) * 1000, 2);
+        dc.TextOut(205, y, LeftPadded(factorText, 7));
         dc.TextOut(470, y, "Freq=");
-        dc.TextOut(510, y, LeftPadded(FixedPoint(meanY * 100, 2), 5) + "%");
+        const std::string frequencyText = FixedPoint(meanY * 100, 2) + "%";
+        dc.TextOut(510, y, LeftPadded(frequencyText, 6));
         dc.TextOut(570, y, BonusMode == 7 ? "{12.96%}" : "{11.11%}");
 
         // The right end stays at the period's own height; the left end shows the rise or fall
@@ -125,5 +130,9 @@ void TRegressionWindow::Paint(DeviceContext& dc)
         const int yB = int(270 * LineEnd);
         const int base = 365 - 34 * (p + 1);
         DrawLine(dc, 3 * s + 6, base + yB - yA, 629, base, PenStyle::Solid, 3, row.colour);
+        const char* direction = yB > yA ? "rising" : yB < yA ? "falling" : "level";
+        directions.push_back(std::string(row.label) + ": " + direction + ", Reg.Factor=" + factorText
+                             + ", Cor=" + correlationText + " {" + determinationText + "%}, Freq=" + frequencyText);
     }
+    dc.SayFigures(std::move(directions));
 }

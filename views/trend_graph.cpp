@@ -6,6 +6,7 @@
 #include "history/draw_calendar.h"
 #include "history/draw_history.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -83,11 +84,21 @@ void TTrendGraphWindow::Paint(DeviceContext& dc)
     const double hitStep = 1 - 54.0 / BonusMode;
     dc.MoveTo(7, 220);
     PenSelection red(dc, {PenStyle::Solid, 4, Red});
+    int endY = 220;
+    int highestY = 220;
+    int lowestY = 220;
     for (int i = SelectedDraw; i <= SelectedDraw + 599; ++i) {
         if (i >= DrawLimit)
             break;
         ++x;
         level += DrawHolds(DrawArchive[i], TestedNumber) ? hitStep : missStep;
-        dc.LineTo(x, int(level));
+        endY = int(level);
+        highestY = std::min(highestY, endY);
+        lowestY = std::max(lowestY, endY);
+        dc.LineTo(x, endY);
     }
+    // The running value as the grid reads it: 18 pixels a unit, upwards from the line at 220.
+    const auto value = [](int y) { return FixedPoint((220 - y) / 18.0, 2); };
+    dc.SayFigures({"running value at the start: " + value(220), "running value at the end: " + value(endY),
+                   "highest running value: " + value(highestY), "lowest running value: " + value(lowestY)});
 }

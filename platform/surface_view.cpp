@@ -1,0 +1,116 @@
+#include "platform/peers.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+
+void ShowSurface(QWidget& widget, const Surface& surface)
+{
+    QImage image(reinterpret_cast<const uchar*>(surface.Data()), surface.DeviceWidth(), surface.DeviceHeight(),
+                 surface.DeviceWidth() * 4, QImage::Format_RGB32);
+    image.setDevicePixelRatio(surface.Scale());
+    QPainter painter(&widget);
+    painter.drawImage(0, 0, image);
+}
+
+namespace {
+
+// The surface as an assistive technology sees it: a picture with a text to read, which can be
+// read but not edited or selected.
+class SurfaceAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit SurfaceAccessible(SurfaceView* view) : QAccessibleWidget(view, QAccessible::StaticText), view_(*view) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name)
+            return QString::fromStdString(view_.Shown().Caption());
+        return QAccessibleWidget::text(kind);
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        return view_.AccessibleText().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(view_.AccessibleText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
+private:
+    SurfaceView& view_;
+};
+
+QAccessibleInterface* SurfaceAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* view = dynamic_cast<SurfaceView*>(object))
+        return new SurfaceAccessible(view);
+    return nullptr;
+}
+
+}  // namespace
+
+SurfaceView::SurfaceView(Window& window, QWidget* parent) : QWidget(parent), window_(window)
+{
+    static const bool factoryInstalled = (QAccessible::installFactory(SurfaceAccessibleFactory), true);
+    (void)factoryInstalled;
+    setFixedSize(Window::ClientWidth, Window::ClientHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    // Under the push buttons, which stand on the surface.
+    lower();
+}
+
+const QString& SurfaceView::AccessibleText()
+{
+    if (textStale_) {
+        accessibleText_ = QString::fromStdString(window_.AccessibleText());
+        textStale_ = false;
+    }
+    return accessibleText_;
+}
+
+void SurfaceView::ShowRedrawn(const Rect& area)
+{
+    update(area.left, area.top, area.Width(), area.Height());
+    textStale_ = true;
+    // Told once all that one input redraws is drawn.
+    if (tellingScheduled_ || !QAccessible::isActive())
+        return;
+    tellingScheduled_ = true;
+    QTimer::singleShot(0, this, [this] { TellRedrawn(); });
+}
+
+void SurfaceView::TellRedrawn()
+{
+    tellingScheduled_ = false;
+    QAccessibleTextUpdateEvent event(this, 0, toldText_, AccessibleText());
+    QAccessible::updateAccessibility(&event);
+    toldText_ = AccessibleText();
+}
+
+void SurfaceView::paintEvent(QPaintEvent*)
+{
+    window_.PaintPending();
+    ShowSurface(*this, window_.GetSurface());
+}
