@@ -161,11 +161,18 @@ void DeviceContext::FillDevice(int left, int top, int right, int bottom, std::ui
     if (right <= left || bottom <= top)
         return;
     FillBlock(surface_, left, top, right - left, bottom - top, pixel);
+    NoteTouchedDevice({left, top, right, bottom});
+}
+
+// Notes device pixels as touched: the logical pixels that hold them.
+void DeviceContext::NoteTouchedDevice(const Rect& device)
+{
+    const int scale = surface_.Scale();
     if (scale == 1)
-        touched_ = touched_.United(Rect{left, top, right, bottom});
+        touched_ = touched_.United(device);
     else
-        touched_ = touched_.United(
-            Rect{left / scale, top / scale, (right + scale - 1) / scale, (bottom + scale - 1) / scale});
+        touched_ = touched_.United({device.left / scale, device.top / scale, (device.right + scale - 1) / scale,
+                                    (device.bottom + scale - 1) / scale});
 }
 
 inline Rect DeviceContext::FillClipped(const Rect& rect, std::uint32_t pixel)
@@ -194,117 +201,157 @@ inline Rect DeviceContext::PenBand(int x, int y, bool xMajor) const
     return {x - before, y, x + after + 1, y + 1};
 }
 
-void DeviceContext::LineTo(int x2, int y2)
-{
-    const auto [x1, y1] = position_;
-    position_ = {x2, y2};
-    const int dx = std::abs(x2 - x1);
-    const int dy = std::abs(y2 - y1);
-    if (dx == 0 && dy == 0)
-        return;
-    const bool xMajor = dx >= dy;
-    const int before = (pen_.width - 1) / 2;
-    const int after = pen_.width / 2;
+namespace {
 
-    // Straight solid lines are one filled band: the common case, kept cheap.
-    if (pen_.style == PenStyle::Solid && (dx == 0 || dy == 0)) {
-        if (dy == 0) {
-            const int left = x2 > x1 ? x1 : x2 + 1;
-            const int right = x2 > x1 ? x2 : x1 + 1;
-            FillLogical({left, y1 - before, right, y1 + after + 1}, pen_.colour);
-        } else {
-            const int top = y2 > y1 ? y1 : y2 + 1;
-            const int bottom = y2 > y1 ? y2 : y1 + 1;
-            FillLogical({x1 - before, top, x1 + after + 1, bottom}, pen_.colour);
-        }
-        return;
-    }
-
-    const std::uint32_t pixel = pen_.colour.Pixel();
-    // A thin pen at one device pixel per logical pixel: a straight dotted line of it sets its
-    // pixels in place.
-    const bool singlePixels = pen_.width == 1 && surface_.Scale() == 1;
-    std::uint32_t* const pixels = surface_.Data();
-    const int stride = surface_.DeviceWidth();
-    // The path runs one way in x and in y, so the first and the last pixels drawn inside the
-    // clip bound all that the line draws.
-    Rect firstDrawn, lastDrawn;
-    const auto noteDrawn = [&](const Rect& drawn) {
+// The path of a line runs one way in x and in y, so the first and the last pixels it draws
+// inside the clip bound all that it draws.
+class DrawnExtent {
+public:
+    void Note(const Rect& drawn)
+    {
         if (drawn.IsEmpty())
             return;
-        if (firstDrawn.IsEmpty())
-            firstDrawn = drawn;
-        lastDrawn = drawn;
-    };
-    // A line wholly inside the clip (its bands lie between those at its two ends) at one
-    // device pixel per logical pixel has its bands set in place, each across the path.
-    const Rect reach = PenBand(x1, y1, xMajor).United(PenBand(x2, y2, xMajor));
-    const bool inPlace = surface_.Scale() == 1 && reach.Intersected(clip_) == reach;
-    const std::ptrdiff_t across = xMajor ? stride : 1;
-    const auto plot = [&](int x, int y) {
-        const Rect band = PenBand(x, y, xMajor);
-        if (!inPlace) {
-            noteDrawn(FillClipped(band, pixel));
-            return;
-        }
-        std::uint32_t* cell = pixels + std::ptrdiff_t(band.top) * stride + band.left;
-        for (int k = 0; k < pen_.width; ++k, cell += across)
-            *cell = pixel;
-        noteDrawn(band);
-    };
-    const bool dotted = pen_.style == PenStyle::Dotted;
-    const int stepX = x2 > x1 ? 1 : -1;
-    const int stepY = y2 > y1 ? 1 : -1;
-    const int steps = xMajor ? dx : dy;
-    if (dx == 0 || dy == 0) {
-        // A straight dotted line: every other pixel from the start on.
-        const int directionX = dx == 0 ? 0 : stepX;
-        const int directionY = dy == 0 ? 0 : stepY;
-        if (!singlePixels) {
-            for (int i = 0; i < steps; i += 2)
-                plot(x1 + i * directionX, y1 + i * directionY);
-        } else {
-            const auto [firstX, endX] = StepsInside(x1, directionX, clip_.left, clip_.right, steps);
-            const auto [firstY, endY] = StepsInside(y1, directionY, clip_.top, clip_.bottom, steps);
-            const int first = (std::max(firstX, firstY) + 1) / 2 * 2;
-            const int end = std::min(endX, endY);
-            const std::ptrdiff_t origin = std::ptrdiff_t(y1) * stride + x1;
-            const std::ptrdiff_t delta = std::ptrdiff_t(directionY) * stride + directionX;
-            for (int i = first; i < end; i += 2)
-                pixels[origin + i * delta] = pixel;
-            if (first < end) {
-                const int lastDot = first + (end - 1 - first) / 2 * 2;
-                noteDrawn({x1 + first * directionX, y1 + first * directionY, x1 + first * directionX + 1,
-                           y1 + first * directionY + 1});
-                noteDrawn({x1 + lastDot * directionX, y1 + lastDot * directionY, x1 + lastDot * directionX + 1,
-                           y1 + lastDot * directionY + 1});
-            }
-        }
+        if (first_.IsEmpty())
+            first_ = drawn;
+        last_ = drawn;
+    }
+    Rect Bounds() const { return first_.United(last_); }
+
+private:
+    Rect first_;
+    Rect last_;
+};
+
+}  // namespace
+
+void DeviceContext::LineTo(int x, int y)
+{
+    const Point from = position_;
+    position_ = {x, y};
+    if (from == position_)
+        return;
+    if (from.x != x && from.y != y)
+        SteppedLine(from, position_);
+    else if (pen_.style == PenStyle::Solid)
+        StraightSolidLine(from, position_);
+    else
+        StraightDottedLine(from, position_);
+}
+
+// One filled band: the common case, kept cheap.
+void DeviceContext::StraightSolidLine(Point from, Point to)
+{
+    const int before = (pen_.width - 1) / 2;
+    const int after = pen_.width / 2;
+    if (from.y == to.y) {
+        const int left = to.x > from.x ? from.x : to.x + 1;
+        const int right = to.x > from.x ? to.x : from.x + 1;
+        FillLogical({left, from.y - before, right, from.y + after + 1}, pen_.colour);
     } else {
-        int error = (xMajor ? dx : dy) / 2;
-        int x = x1;
-        int y = y1;
-        for (int i = 0; i < steps; ++i) {
-            if (!dotted || i % 2 == 0)
-                plot(x, y);
-            if (xMajor) {
-                x += stepX;
-                error -= dy;
-                if (error < 0) {
-                    y += stepY;
-                    error += dx;
-                }
-            } else {
+        const int top = to.y > from.y ? from.y : to.y + 1;
+        const int bottom = to.y > from.y ? to.y : from.y + 1;
+        FillLogical({from.x - before, top, from.x + after + 1, bottom}, pen_.colour);
+    }
+}
+
+// Every other pixel from the start on.
+void DeviceContext::StraightDottedLine(Point from, Point to)
+{
+    const int directionX = to.x == from.x ? 0 : to.x > from.x ? 1 : -1;
+    const int directionY = to.y == from.y ? 0 : to.y > from.y ? 1 : -1;
+    const int steps = std::abs(to.x - from.x) + std::abs(to.y - from.y);
+    const bool xMajor = directionX != 0;
+    DrawnExtent drawn;
+    if (pen_.width > 1 || surface_.Scale() > 1) {
+        const bool inPlace = BandsInPlace(from, to, xMajor);
+        for (int i = 0; i < steps; i += 2)
+            drawn.Note(PlotBand(from.x + i * directionX, from.y + i * directionY, xMajor, inPlace));
+        touched_ = touched_.United(drawn.Bounds());
+        return;
+    }
+    // A thin pen at one device pixel per logical pixel sets its dots in place, only those
+    // inside the clip.
+    const auto [firstX, endX] = StepsInside(from.x, directionX, clip_.left, clip_.right, steps);
+    const auto [firstY, endY] = StepsInside(from.y, directionY, clip_.top, clip_.bottom, steps);
+    const int first = (std::max(firstX, firstY) + 1) / 2 * 2;
+    const int end = std::min(endX, endY);
+    if (first >= end)
+        return;
+    const std::uint32_t pixel = pen_.colour.Pixel();
+    const int stride = surface_.DeviceWidth();
+    std::uint32_t* const origin = surface_.Data() + std::ptrdiff_t(from.y) * stride + from.x;
+    const std::ptrdiff_t delta = std::ptrdiff_t(directionY) * stride + directionX;
+    for (int i = first; i < end; i += 2)
+        origin[i * delta] = pixel;
+    const int lastDot = first + (end - 1 - first) / 2 * 2;
+    const auto dotAt = [&](int i) {
+        const int x = from.x + i * directionX;
+        const int y = from.y + i * directionY;
+        return Rect{x, y, x + 1, y + 1};
+    };
+    touched_ = touched_.United(dotAt(first).United(dotAt(lastDot)));
+}
+
+// A slanted line: one step along its main direction each pixel, and one across it whenever
+// the error term says so; a dotted pen draws every other step.
+void DeviceContext::SteppedLine(Point from, Point to)
+{
+    const int dx = std::abs(to.x - from.x);
+    const int dy = std::abs(to.y - from.y);
+    const bool xMajor = dx >= dy;
+    const int stepX = to.x > from.x ? 1 : -1;
+    const int stepY = to.y > from.y ? 1 : -1;
+    const int steps = xMajor ? dx : dy;
+    const bool dotted = pen_.style == PenStyle::Dotted;
+    const bool inPlace = BandsInPlace(from, to, xMajor);
+    DrawnExtent drawn;
+    int error = steps / 2;
+    int x = from.x;
+    int y = from.y;
+    for (int i = 0; i < steps; ++i) {
+        if (!dotted || i % 2 == 0)
+            drawn.Note(PlotBand(x, y, xMajor, inPlace));
+        if (xMajor) {
+            x += stepX;
+            error -= dy;
+            if (error < 0) {
                 y += stepY;
-                error -= dx;
-                if (error < 0) {
-                    x += stepX;
-                    error += dy;
-                }
+                error += dx;
+            }
+        } else {
+            y += stepY;
+            error -= dx;
+            if (error < 0) {
+                x += stepX;
+                error += dy;
             }
         }
     }
-    touched_ = touched_.United(firstDrawn.United(lastDrawn));
+    touched_ = touched_.United(drawn.Bounds());
+}
+
+// A line wholly inside the clip (its bands lie between those at its two ends) at one device
+// pixel per logical pixel has its bands set in place.
+bool DeviceContext::BandsInPlace(Point from, Point to, bool xMajor) const
+{
+    const Rect reach = PenBand(from.x, from.y, xMajor).United(PenBand(to.x, to.y, xMajor));
+    return surface_.Scale() == 1 && reach.Intersected(clip_) == reach;
+}
+
+// Draws the pen's band across the path at (x, y) and returns the part drawn: in place, each
+// pixel across the path, or clipped.
+Rect DeviceContext::PlotBand(int x, int y, bool xMajor, bool inPlace)
+{
+    const Rect band = PenBand(x, y, xMajor);
+    const std::uint32_t pixel = pen_.colour.Pixel();
+    if (!inPlace)
+        return FillClipped(band, pixel);
+    const int stride = surface_.DeviceWidth();
+    const std::ptrdiff_t across = xMajor ? stride : 1;
+    std::uint32_t* cell = surface_.Data() + std::ptrdiff_t(band.top) * stride + band.left;
+    for (int k = 0; k < pen_.width; ++k, cell += across)
+        *cell = pixel;
+    return band;
 }
 
 void DeviceContext::Rectangle(int left, int top, int right, int bottom)
@@ -388,8 +435,15 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
     const bool rowsInside = originY >= deviceClip.top && originY + set.height <= deviceClip.bottom;
     std::uint32_t* const pixels = surface_.Data();
     int penX = originX;
+    // Ink may reach past the cells, such as a j's tail to the left of its cell.
+    int inkLeft = originX;
+    int inkRight = originX;
     for (unsigned char c : text) {
         const Glyph& glyph = set.glyphs[c];
+        if (!glyph.runs.empty()) {
+            inkLeft = std::min(inkLeft, penX + glyph.inkLeft);
+            inkRight = std::max(inkRight, penX + glyph.inkRight);
+        }
         if (rowsInside && penX + glyph.inkLeft >= deviceClip.left && penX + glyph.inkRight <= deviceClip.right) {
             for (const InkRun& run : glyph.runs)
                 std::fill_n(pixels + std::size_t(originY + run.row) * stride + (penX + run.x), run.length, ink);
@@ -406,6 +460,9 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
         }
         penX += glyph.advance;
     }
+    const Rect inked = Rect{inkLeft, originY, inkRight, originY + set.height}.Intersected(deviceClip);
+    if (!inked.IsEmpty())
+        NoteTouchedDevice(inked);
     if (textLog_)
         textLog_->push_back({x, y, textColour_, std::string(text)});
 }

@@ -119,11 +119,17 @@ public:
     const Rect& Touched() const { return touched_; }
 
 private:
+    void StraightSolidLine(Point from, Point to);
+    void StraightDottedLine(Point from, Point to);
+    void SteppedLine(Point from, Point to);
     Rect PenBand(int x, int y, bool xMajor) const;
+    bool BandsInPlace(Point from, Point to, bool xMajor) const;
+    Rect PlotBand(int x, int y, bool xMajor, bool inPlace);
     // Fills the part of rect inside the clip and returns it; FillLogical notes it as touched.
     Rect FillClipped(const Rect& rect, std::uint32_t pixel);
     void FillLogical(const Rect& rect, Colour colour);
     void FillDevice(int left, int top, int right, int bottom, std::uint32_t pixel);
+    void NoteTouchedDevice(const Rect& device);
 
     Surface& surface_;
     Rect clip_;

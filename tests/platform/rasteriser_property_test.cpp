@@ -1,0 +1,283 @@
+// Random drawings through the device context, checked against properties that hold for every
+// primitive whatever path it takes inside the drawing layer: what is drawn through a clip is the
+// same as what is drawn through two halves of it (a primitive wholly inside a clip takes the
+// in-place paths, one cut by it the clipped ones), nothing lands outside the clip or outside the
+// touched rectangle, and a surface at scale 2 holds the picture of scale 1 blown up, text aside.
+
+#include "platform/application.h"
+#include "platform/graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int SurfaceWidth = 48;
+constexpr int SurfaceHeight = 36;
+constexpr int Drawings = 400;
+// No primitive draws in it, so each pixel of it left is a pixel nothing wrote.
+constexpr Colour Untouched{1, 2, 3};
+constexpr Colour Palette[] = {Black, White, {255, 0, 0}, {0, 128, 0}, {0, 0, 255}, {192, 192, 192}};
+
+// One primitive with everything it draws with, and a line saying what it is.
+struct Primitive {
+    std::string description;
+    bool isText = false;
+    std::function<void(DeviceContext&)> draw;
+};
+
+struct Drawing {
+    Rect clip;
+    std::vector<Primitive> primitives;
+};
+
+class RandomDrawings {
+public:
+    explicit RandomDrawings(unsigned seed) : random_(seed) {}
+
+    Drawing Next()
+    {
+        Drawing drawing;
+        drawing.clip = Chance(3) ? Rect{0, 0, SurfaceWidth, SurfaceHeight} : RandomRect(-4, 4);
+        const int count = Between(1, 6);
+        for (int i = 0; i < count; ++i)
+            drawing.primitives.push_back(RandomPrimitive());
+        return drawing;
+    }
+
+private:
+    int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    bool Chance(int oneIn) { return Between(1, oneIn) == 1; }
+    Colour AnyColour() { return Palette[Between(0, std::size(Palette) - 1)]; }
+    // A rectangle reaching up to margin pixels beyond the surface.
+    Rect RandomRect(int low, int margin)
+    {
+        const int left = Between(low, SurfaceWidth + margin - 1);
+        const int top = Between(low, SurfaceHeight + margin - 1);
+        return {left, top, Between(left + 1, SurfaceWidth + margin), Between(top + 1, SurfaceHeight + margin)};
+    }
+    Pen AnyPen() { return {Chance(3) ? PenStyle::Dotted : PenStyle::Solid, Between(1, 4), AnyColour()}; }
+
+    Primitive RandomPrimitive()
+    {
+        std::ostringstream text;
+        switch (Between(0, 5)) {
+        case 0: {
+            // Straight lines half of the time: they have paths of their own.
+            const Pen pen = AnyPen();
+            const int x1 = Between(-6, SurfaceWidth + 6);
+            const int y1 = Between(-6, SurfaceHeight + 6);
+            const int shape = Between(0, 3);
+            const int x2 = shape == 0 ? x1 : Between(-6, SurfaceWidth + 6);
+            const int y2 = shape == 1 ? y1 : Between(-6, SurfaceHeight + 6);
+            text << "line (" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ") width " << pen.width
+                 << (pen.style == PenStyle::Dotted ? " dotted" : " solid");
+            return {text.str(), false, [=](DeviceContext& dc) {
+                        dc.SelectPen(pen);
+                        dc.MoveTo(x1, y1);
+                        dc.LineTo(x2, y2);
+                    }};
+        }
+        case 1:
+        case 2: {
+            // A rectangle, or a fill: a rectangle whose border has the brush's colour.
+            const Rect shape = Chance(3) ? Rect{0, 0, Between(1, 3), Between(1, 3)} : RandomRect(-4, 4);
+            const Rect at = shape.left == 0 && shape.top == 0
+                ? Rect{Between(-2, SurfaceWidth), Between(-2, SurfaceHeight), 0, 0}
+                : Rect{shape.left, shape.top, 0, 0};
+            const Rect area{at.left, at.top, at.left + shape.Width(), at.top + shape.Height()};
+            const Brush brush{AnyColour()};
+            const bool fill = Chance(2);
+            const Pen pen
+                = fill ? Pen{PenStyle::Solid, 1, brush.colour} : Pen{PenStyle::Solid, Between(1, 3), AnyColour()};
+            text << (fill ? "fill " : "rectangle ") << area.left << "," << area.top << "," << area.right << ","
+                 << area.bottom << " pen width " << pen.width;
+            return {text.str(), false, [=](DeviceContext& dc) {
+                        dc.SelectPen(pen);
+                        dc.SelectBrush(brush);
+                        dc.Rectangle(area.left, area.top, area.right, area.bottom);
+                    }};
+        }
+        case 3: {
+            const Rect area = RandomRect(-4, 4);
+            const int cornerWidth = Between(0, 24);
+            const int cornerHeight = Between(0, 24);
+            const Pen pen{PenStyle::Solid, 1, AnyColour()};
+            const Brush brush{AnyColour()};
+            text << "round rectangle " << area.left << "," << area.top << "," << area.right << "," << area.bottom
+                 << " corners " << cornerWidth << "x" << cornerHeight;
+            return {text.str(), false, [=](DeviceContext& dc) {
+                        dc.SelectPen(pen);
+                        dc.SelectBrush(brush);
+                        dc.RoundRect(area.left, area.top, area.right, area.bottom, cornerWidth, cornerHeight);
+                    }};
+        }
+        case 4: {
+            const int width = Between(1, 6);
+            const int height = Between(1, 6);
+            Bitmap bitmap{width, height, {}};
+            for (int i = 0; i < width * height; ++i)
+                bitmap.pixels.push_back(AnyColour().Pixel());
+            const int x = Between(-6, SurfaceWidth);
+            const int y = Between(-6, SurfaceHeight);
+            text << "bitmap " << width << "x" << height << " at " << x << "," << y;
+            return {text.str(), false, [=](DeviceContext& dc) { dc.CopyBitmap(x, y, bitmap); }};
+        }
+        default: {
+            // Letters with ink left of the pen, below the baseline and above the capitals.
+            static const std::string letters = "AgjQy(|_W1 .,fT@";
+            std::string words;
+            for (int i = Between(1, 6); i > 0; --i)
+                words += letters[Between(0, letters.size() - 1)];
+            const int x = Between(-12, SurfaceWidth);
+            const int y = Between(-12, SurfaceHeight);
+            const Colour ink = AnyColour();
+            const Colour ground = AnyColour();
+            text << "text \"" << words << "\" at " << x << "," << y;
+            return {text.str(), true, [=](DeviceContext& dc) {
+                        dc.SetTextColour(ink);
+                        dc.SetBackgroundColour(ground);
+                        dc.TextOut(x, y, words);
+                    }};
+        }
+        }
+    }
+
+    std::mt19937 random_;
+};
+
+std::string Describe(const Drawing& drawing)
+{
+    std::ostringstream text;
+    text << "clip " << drawing.clip.left << "," << drawing.clip.top << "," << drawing.clip.right << ","
+         << drawing.clip.bottom;
+    for (const Primitive& primitive : drawing.primitives)
+        text << "; " << primitive.description;
+    return text.str();
+}
+
+Surface BlankSurface(int scale)
+{
+    Surface surface(SurfaceWidth, SurfaceHeight, scale);
+    surface.FillRect(surface.Bounds(), Untouched);
+    return surface;
+}
+
+// Draws the primitives in order, each through a context of its own over clip.
+void DrawThrough(Surface& surface, const Rect& clip, const Drawing& drawing, bool withText)
+{
+    for (const Primitive& primitive : drawing.primitives) {
+        if (primitive.isText && !withText)
+            continue;
+        DeviceContext dc(surface, clip);
+        primitive.draw(dc);
+    }
+}
+
+// The device pixels of surface that differ from those of expected, counted.
+int DifferingPixels(const Surface& surface, const Surface& expected)
+{
+    int count = 0;
+    for (int i = 0; i < surface.DeviceWidth() * surface.DeviceHeight(); ++i)
+        count += surface.Data()[i] != expected.Data()[i];
+    return count;
+}
+
+class RasteriserPropertyTest : public testing::TestWithParam<int> {
+protected:
+    // Glyphs are rasterised by the toolkit, which a headless application starts.
+    static void SetUpTestSuite()
+    {
+        struct TextOnly : Application {
+            using Application::Application;
+            void InitMainWindow() override {}
+        };
+        static int argc = 1;
+        static char name[] = "rasteriser_property_test";
+        static char* argv[] = {name, nullptr};
+        static TextOnly application("rasteriser_property_test", argc, argv, {.headless = true});
+    }
+};
+
+TEST_P(RasteriserPropertyTest, EachPrimitiveWritesOnlyInsideTheClipAndTheRectangleItReportsTouched)
+{
+    const int scale = GetParam();
+    RandomDrawings drawings(1987u + unsigned(scale));
+    for (int n = 0; n < Drawings; ++n) {
+        const Drawing drawing = drawings.Next();
+        const Rect clip = drawing.clip.Intersected({0, 0, SurfaceWidth, SurfaceHeight});
+        for (const Primitive& primitive : drawing.primitives) {
+            Surface surface = BlankSurface(scale);
+            DeviceContext dc(surface, drawing.clip);
+            primitive.draw(dc);
+            const Rect touched = dc.Touched();
+            EXPECT_TRUE(touched.IsEmpty() || touched.Intersected(clip) == touched)
+                << "touched outside the clip: " << Describe(drawing) << " at " << primitive.description;
+            int outsideClip = 0;
+            int outsideTouched = 0;
+            for (int y = 0; y < surface.DeviceHeight(); ++y)
+                for (int x = 0; x < surface.DeviceWidth(); ++x) {
+                    if (surface.Data()[y * surface.DeviceWidth() + x] == Untouched.Pixel())
+                        continue;
+                    const Point logical{x / scale, y / scale};
+                    outsideClip += !clip.Contains(logical);
+                    outsideTouched += !touched.Contains(logical);
+                }
+            EXPECT_EQ(outsideClip, 0) << Describe(drawing) << " at " << primitive.description;
+            EXPECT_EQ(outsideTouched, 0) << Describe(drawing) << " at " << primitive.description;
+        }
+    }
+}
+
+TEST_P(RasteriserPropertyTest, DrawingThroughTwoHalvesOfTheClipEqualsDrawingThroughTheWhole)
+{
+    const int scale = GetParam();
+    RandomDrawings drawings(2026u + unsigned(scale));
+    std::mt19937 cuts(7);
+    for (int n = 0; n < Drawings; ++n) {
+        const Drawing drawing = drawings.Next();
+        const Rect clip = drawing.clip.Intersected({0, 0, SurfaceWidth, SurfaceHeight});
+        Surface whole = BlankSurface(scale);
+        DrawThrough(whole, clip, drawing, true);
+
+        // A clip wholly off the surface is empty, and so are its halves.
+        Rect first = clip.IsEmpty() ? Rect{} : clip;
+        Rect second = first;
+        if (cuts() % 2 == 0)
+            first.right = second.left = std::uniform_int_distribution<int>(first.left, first.right)(cuts);
+        else
+            first.bottom = second.top = std::uniform_int_distribution<int>(first.top, first.bottom)(cuts);
+        Surface halves = BlankSurface(scale);
+        DrawThrough(halves, first, drawing, true);
+        DrawThrough(halves, second, drawing, true);
+        EXPECT_EQ(DifferingPixels(halves, whole), 0)
+            << Describe(drawing) << "; halves " << first.right << "," << first.bottom;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, RasteriserPropertyTest, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) { return "Scale" + std::to_string(info.param); });
+
+TEST(RasteriserScaleTest, AtScaleTwoEveryPrimitiveButTextIsTheScaleOnePictureBlownUp)
+{
+    RandomDrawings drawings(54u);
+    for (int n = 0; n < Drawings; ++n) {
+        const Drawing drawing = drawings.Next();
+        Surface single = BlankSurface(1);
+        DrawThrough(single, drawing.clip, drawing, false);
+        Surface blownUp = BlankSurface(2);
+        for (int y = 0; y < blownUp.DeviceHeight(); ++y)
+            for (int x = 0; x < blownUp.DeviceWidth(); ++x)
+                blownUp.Data()[y * blownUp.DeviceWidth() + x] = single.Data()[y / 2 * SurfaceWidth + x / 2];
+        Surface twice = BlankSurface(2);
+        DrawThrough(twice, drawing.clip, drawing, false);
+        EXPECT_EQ(DifferingPixels(twice, blownUp), 0) << Describe(drawing);
+    }
+}
+
+}  // namespace
