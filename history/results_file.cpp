@@ -679,8 +679,8 @@ ResultsReading ParseResults(std::string_view content, std::string_view fileName)
 
 ResultsReading ReadResultsFile(const std::string& path)
 {
-    const FileContent file = ReadRegularFile(path, ResultsSizeLimit);
-    if (file.status != FileContent::Status::Read)
+    const WholeFile file = ReadWholeFile(path, false, ResultsSizeLimit);
+    if (file.status != WholeFile::Status::Read)
         return {false, file.error, {}, {}};
     return ParseResults(file.content, path);
 }

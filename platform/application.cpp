@@ -4,6 +4,7 @@
 #include "platform/peers.h"
 #include "platform/resources.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QImage>
 #include <QMessageBox>
@@ -400,7 +401,7 @@ void Application::ProcessPending()
         front->PaintPending();
 }
 
-bool Application::SaveScreenshot(const std::string& path, std::string& error)
+bool Application::Screenshot(std::string& png, std::string& error)
 {
     ProcessPending();
     Window* front = FrontWindow();
@@ -413,10 +414,14 @@ bool Application::SaveScreenshot(const std::string& path, std::string& error)
     // Light compression: the file is written in half the time of the default compression,
     // which took a fifth of a headless run, and is still small.
     constexpr int ScreenshotQuality = 80;
-    if (!image.save(QString::fromStdString(path), "PNG", ScreenshotQuality)) {
-        error = "cannot write " + path;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG", ScreenshotQuality)) {
+        error = "cannot encode the picture as PNG";
         return false;
     }
+    png.assign(bytes.constData(), std::size_t(bytes.size()));
     return true;
 }
 

@@ -70,9 +70,9 @@ public:
     // shown window.
     void ProcessPending();
 
-    // The front window's client area as shown, with its push buttons, as a PNG file; while a
-    // dialog is open, the dialog's.
-    bool SaveScreenshot(const std::string& path, std::string& error);
+    // The front window's client area as shown, with its push buttons, as the bytes of a PNG file;
+    // while a dialog is open, the dialog's.
+    bool Screenshot(std::string& png, std::string& error);
 
     // A modal message box with an OK button (on stderr when headless).
     void ShowMessage(const std::string& caption, const std::string& text);

@@ -189,14 +189,12 @@ TEST_F(HelpDialogTest, AboutShowsTheProductVersionIconFrameAndCreditsCentred)
     }
 }
 
-std::pair<int, int> PngSize(const std::string& path)
+std::pair<int, int> PngSize(const std::string& png)
 {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
-    if (bytes.size() < 24)
+    if (png.size() < 24)
         return {0, 0};
-    auto word
-        = [&](std::size_t at) { return bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3]; };
+    auto byte = [&](std::size_t at) { return int(static_cast<unsigned char>(png[at])); };
+    auto word = [&](std::size_t at) { return byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3); };
     return {word(16), word(20)};
 }
 
@@ -211,12 +209,11 @@ TEST_F(HelpDialogTest, WhileADialogIsOpenItsParentTakesNoInputUntilItIsClosed)
         << state;
 
     // The screenshot is the dialog's own picture.
-    const std::string screenshot = testing::TempDir() + "help_dialog.png";
+    std::string screenshot;
     std::string error;
-    ASSERT_TRUE(App().SaveScreenshot(screenshot, error)) << error;
+    ASSERT_TRUE(App().Screenshot(screenshot, error)) << error;
     const Rect dialogArea = DialogUnitsToPixels(App().OpenDialog()->Template().rect);
     EXPECT_EQ(PngSize(screenshot), std::pair(dialogArea.Width(), dialogArea.Height()));
-    std::remove(screenshot.c_str());
 
     Choose(cm_PastSixWeeks);
     LeftPress(100, 100);
