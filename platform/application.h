@@ -56,6 +56,9 @@ public:
     // effect. Each returns false when the front window has no such button or menu item.
     bool ClickButton(int id);
     bool ChooseMenuItem(int command);  // a greyed item does nothing
+    // Whether the menu bar on screen offers the front window's item enabled; false when it
+    // shows no such item.
+    bool MenuBarShowsEnabled(int command) const;
     void PressMouse(MessageKind button, Point position);
 
     // Shows the dialog modally until it is ended, then destroys it; a dialog whose resource
