@@ -223,6 +223,11 @@ namespace {
 
 QApplication& Toolkit(int& argc, char** argv)
 {
+    // The program's id is its window class on X11, taken from the application name, and its app
+    // id on Wayland, taken from the desktop file name: desktops find its launcher entry and icon
+    // by it.
+    QCoreApplication::setApplicationName(TALLYHEX_APP_ID);
+    QGuiApplication::setDesktopFileName(TALLYHEX_APP_ID);
     // Kept for the life of the process: fonts and glyphs rasterised once stay valid.
     static QApplication* toolkit = new QApplication(argc, argv);
     return *toolkit;
@@ -244,8 +249,6 @@ Application::Application(std::string name, int& argc, char** argv, Options optio
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The peer needs the toolkit's application object before any widget exists.
     peer_ = std::make_unique<ApplicationPeer>(*this, argc, argv);
-    // Desktops find the launcher entry, and with it the icon, under the program's name.
-    QGuiApplication::setDesktopFileName(QCoreApplication::applicationName());
     // Every text is laid out for the built-in font: without it the program does not run.
     if (std::string error; !LoadProgramFont(error)) {
         std::fprintf(stderr, "tallyhex: %s\n", error.c_str());
