@@ -194,7 +194,9 @@ public:
     void CloseWindow();
 
     const Surface& GetSurface() const { return surface_; }
-    // Every text drawn since the last Paint began.
+    // Every text drawn since the last Paint began; once redraws without a Paint have added many,
+    // those that a later text at the same place covers are dropped, so that a long session keeps
+    // no more than what stands on the surface.
     const std::vector<DrawnText>& Texts() const { return texts_; }
     // The figures the window last said in words (DeviceContext::SayFigures).
     const std::vector<std::string>& Figures() const { return figures_; }
@@ -210,12 +212,15 @@ private:
     friend class Application;
     friend class WindowPeer;
 
+    void DropCoveredTexts();
+
     Window* parent_;
     std::string caption_;
     std::vector<ButtonInfo> buttons_;
     std::optional<Menu> menu_;
     Surface surface_;
     std::vector<DrawnText> texts_;
+    std::size_t textsLeftByTheLastDrop_ = 0;
     std::vector<std::string> figures_;
     WindowClass class_;
     Rect invalid_;
