@@ -1,78 +1,50 @@
 // The program as a command: exporting the history in use, the headless run's events and faults.
 
 #include "app/headless_run.h"
+#include "support/child_process.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;  // stdout and stderr
-};
-
-// Runs the program with its data directory in dataHome.
-ProgramRun Tallyhex(const std::string& arguments, const fs::path& dataHome)
-{
-    ProgramRun run;
-    const std::string command
-        = "XDG_DATA_HOME=" + dataHome.string() + " " + std::string(TALLYHEX_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string Contents(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 class CommandLineTest : public testing::Test {
 protected:
-    fs::path directory = fs::temp_directory_path() / ("tallyhex-cli-" + std::to_string(::getpid()));
+    TemporaryDirectory directory;
     fs::path dataHome = directory / "data";
-    void SetUp() override { fs::create_directories(directory); }
-    ProgramRun Tallyhex(const std::string& arguments) { return ::Tallyhex(arguments, dataHome); }
-    void TearDown() override { fs::remove_all(directory); }
+    // Runs the program with its data directory in dataHome; output holds stdout and stderr.
+    RunResult Tallyhex(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), TALLYHEX_BINARY);
+        return RunProgram({arguments, {{"XDG_DATA_HOME", dataHome.string()}}, {}, true});
+    }
 };
 
 TEST_F(CommandLineTest, ExportsTheHistoryInUseAndReadsItBack)
 {
     const fs::path exported = directory / "history.csv";
-    ASSERT_EQ(Tallyhex("--export-history " + exported.string()).status, 0);
-    const std::string text = Contents(exported);
+    ASSERT_EQ(Tallyhex({"--export-history", exported}).status, 0);
+    const std::string text = ReadFile(exported);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1016);
     EXPECT_TRUE(text.starts_with("date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,7,23,24,27,28,30,46\n"));
 
     const fs::path again = directory / "again.csv";
-    ASSERT_EQ(Tallyhex("--history " + exported.string() + " --export-history " + again.string()).status, 0);
-    EXPECT_EQ(Contents(again), text);
+    ASSERT_EQ(Tallyhex({"--history", exported, "--export-history", again}).status, 0);
+    EXPECT_EQ(ReadFile(again), text);
 
     // Without --history, the user's data file is the history in use.
     const std::string shortHistory = "date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,1,2,3,4,5,6,7\n";
     fs::create_directories(dataHome / "tallyhex");
     std::ofstream(dataHome / "tallyhex" / "history.csv") << shortHistory;
-    ASSERT_EQ(Tallyhex("--export-history " + again.string()).status, 0);
-    EXPECT_EQ(Contents(again), shortHistory);
+    ASSERT_EQ(Tallyhex({"--export-history", again}).status, 0);
+    EXPECT_EQ(ReadFile(again), shortHistory);
 }
 
 TEST_F(CommandLineTest, AFaultyEventFileEndsTheRunWithoutOutputs)
@@ -87,7 +59,7 @@ TEST_F(CommandLineTest, AFaultyEventFileEndsTheRunWithoutOutputs)
         const fs::path events = directory / "events";
         std::ofstream(events) << c.events;
         const fs::path state = directory / "state.json";
-        const ProgramRun run = Tallyhex("--play " + events.string() + " --state " + state.string());
+        const RunResult run = Tallyhex({"--play", events, "--state", state});
         EXPECT_EQ(run.status, 2) << c.events;
         EXPECT_NE(run.output.find(events.string() + c.message), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(state)) << c.events;
@@ -119,7 +91,7 @@ TEST_F(CommandLineTest, AnInvalidHistoryFileIsNamedWithItsLine)
 {
     const fs::path history = directory / "history.csv";
     std::ofstream(history) << "date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,7,23,24,27,28,55,46\n";
-    const ProgramRun run = Tallyhex("--history " + history.string() + " --state " + (directory / "s.json").string());
+    const RunResult run = Tallyhex({"--history", history, "--state", directory / "s.json"});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find(history.string() + ":2: 55 is not a number from 1 to 54"), std::string::npos)
         << run.output;

@@ -5,7 +5,9 @@
 #include "framework/analyzer_window.h"
 #include "framework/ids.h"
 #include "platform/resources.h"
+#include "support/files.h"
 #include "support/program_fixture.h"
+#include "support/temporary_directory.h"
 
 #include <cstdio>
 #include <fstream>
@@ -191,8 +193,8 @@ TEST_F(HelpDialogTest, AboutShowsTheProductVersionIconFrameAndCreditsCentred)
 
 std::pair<int, int> PngSize(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
+    const std::string text = ReadFile(path);
+    const std::vector<unsigned char> bytes(text.begin(), text.end());
     if (bytes.size() < 24)
         return {0, 0};
     auto word
@@ -211,12 +213,12 @@ TEST_F(HelpDialogTest, WhileADialogIsOpenItsParentTakesNoInputUntilItIsClosed)
         << state;
 
     // The screenshot is the dialog's own picture.
-    const std::string screenshot = testing::TempDir() + "help_dialog.png";
+    const TemporaryDirectory directory;
+    const std::string screenshot = directory / "help_dialog.png";
     std::string error;
     ASSERT_TRUE(App().SaveScreenshot(screenshot, error)) << error;
     const Rect dialogArea = DialogUnitsToPixels(App().OpenDialog()->Template().rect);
     EXPECT_EQ(PngSize(screenshot), std::pair(dialogArea.Width(), dialogArea.Height()));
-    std::remove(screenshot.c_str());
 
     Choose(cm_PastSixWeeks);
     LeftPress(100, 100);
