@@ -2,12 +2,20 @@
 
 #include "framework/globals.h"
 #include "history/draw_history.h"
+#include "history/history_file.h"
 
 #include <charconv>
-#include <fstream>
+#include <cstdint>
 #include <sstream>
 
 namespace {
+
+// A line quoted in a message: at most 80 characters of it.
+std::string Quoted(const std::string& line)
+{
+    constexpr std::size_t QuotedLength = 80;
+    return line.size() <= QuotedLength ? line : line.substr(0, QuotedLength) + "...";
+}
 
 bool ParseInt(const std::string& word, int& value)
 {
@@ -201,12 +209,19 @@ std::optional<std::vector<PlayEvent>> ParseEvents(const std::string& text, const
         } else if ((verb == "lbutton" || verb == "rbutton") && word.size() == 3) {
             event.kind = verb == "lbutton" ? PlayEvent::Kind::LeftButton : PlayEvent::Kind::RightButton;
             valid = ParseInt(word[1], event.position.x) && ParseInt(word[2], event.position.y);
+            // A press carries its position in 16 bits, as the views keep it.
+            for (const int coordinate : {event.position.x, event.position.y})
+                if (valid && (coordinate < INT16_MIN || coordinate > INT16_MAX)) {
+                    error = fileName + ":" + std::to_string(lineNumber) + ": " + std::to_string(coordinate)
+                        + " is not a coordinate from -32768 to 32767";
+                    return std::nullopt;
+                }
         } else if (verb == "dialog" && word.size() == 2 && word[1] == "close") {
             event.kind = PlayEvent::Kind::DialogClose;
             valid = true;
         }
         if (!valid) {
-            error = fileName + ":" + std::to_string(lineNumber) + ": not an event: " + line;
+            error = fileName + ":" + std::to_string(lineNumber) + ": not an event: " + Quoted(line);
             return std::nullopt;
         }
         events.push_back(event);
@@ -216,14 +231,12 @@ std::optional<std::vector<PlayEvent>> ParseEvents(const std::string& text, const
 
 std::optional<std::vector<PlayEvent>> ReadEvents(const std::string& path, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot be read";
+    const WholeFile file = ReadWholeFile(path, true);
+    if (file.status != WholeFile::Status::Read) {
+        error = file.error;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseEvents(text.str(), path, error);
+    return ParseEvents(file.content, path, error);
 }
 
 std::string EventLine(const PlayEvent& event)

@@ -10,10 +10,14 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -101,6 +105,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
             return std::nullopt;
         }
         const std::string value = argv[++i];
+        if (value.empty()) {
+            error = option + " needs a value, not an empty argument";
+            return std::nullopt;
+        }
         if (target) {
             *target = value;
             continue;
@@ -116,22 +124,74 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
     return line;
 }
 
+// A file named on the command line, for the messages about it.
+struct NamedFile {
+    std::string option;  // "--state", or how the program names a file given by no option
+    std::string path;
+};
+
+bool SameFile(const std::string& one, const std::string& other)
+{
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    if (fs::weakly_canonical(fs::absolute(one, ignored), ignored)
+        == fs::weakly_canonical(fs::absolute(other, ignored), ignored))
+        return true;
+    struct stat first {};
+    struct stat second {};
+    return stat(one.c_str(), &first) == 0 && stat(other.c_str(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
+}
+
+// An output that is one of the inputs would destroy what the run reads or saves into.
+bool OutputsOverwriteNoInput(const CommandLine& line, const std::string& dataFile, std::string& error)
+{
+    std::vector<NamedFile> inputs;
+    if (line.history)
+        inputs.push_back({"--history", *line.history});
+    else if (!dataFile.empty())
+        inputs.push_back({"the history file", dataFile});
+    if (line.play)
+        inputs.push_back({"--play", *line.play});
+    for (const auto& [option, output] : {std::pair{"--export-history", &line.exportHistory},
+                                         {"--screenshot", &line.screenshot},
+                                         {"--state", &line.state}}) {
+        if (!*output)
+            continue;
+        for (const NamedFile& input : inputs)
+            if (SameFile(**output, input.path)) {
+                error
+                    = std::string(option) + " " + **output + " is the same file as " + input.option + " " + input.path;
+                return false;
+            }
+    }
+    return true;
+}
+
+bool WriteOutput(const std::string& path, std::string_view content)
+{
+    std::string error;
+    if (WriteFileAtomically(path, content, error))
+        return true;
+    std::cerr << "tallyhex: " << error << "\n";
+    return false;
+}
+
 bool WriteOutputs(Application& application, const CommandLine& line)
 {
     bool written = true;
-    std::string error;
-    if (line.screenshot && !application.SaveScreenshot(*line.screenshot, error)) {
-        std::cerr << "tallyhex: " << error << "\n";
-        written = false;
-    }
-    if (line.state) {
-        std::ofstream file(*line.state, std::ios::binary | std::ios::trunc);
-        file << StateJson(application);
-        if (!file.flush()) {
-            std::cerr << "tallyhex: cannot write " << *line.state << "\n";
+    if (line.screenshot) {
+        std::string png;
+        std::string error;
+        if (!application.Screenshot(png, error)) {
+            std::cerr << "tallyhex: " << error << "\n";
             written = false;
+        } else {
+            written = WriteOutput(*line.screenshot, png);
         }
     }
+    if (line.state)
+        written = WriteOutput(*line.state, StateJson(application)) && written;
     return written;
 }
 
@@ -158,18 +218,21 @@ int main(int argc, char** argv)
     // out what such a run would show; a run without a display touches no file but those it is given.
     const bool headless = line->play || line->screenshot || line->state;
     const std::string dataFile = headless ? std::string() : UserHistoryFile();
+    if (!OutputsOverwriteNoInput(*line, dataFile, error)) {
+        std::cerr << "tallyhex: " << error << "\n";
+        return 2;
+    }
+    // A history that cannot be used ends the run before it needs a window or a display.
     std::string notice;
-    const bool historyInstalled = InstallStartHistory(line->history, dataFile, error, notice);
-    if (historyInstalled && line->exportHistory) {
+    if (!InstallStartHistory(line->history, dataFile, error, notice)) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    if (line->exportHistory) {
         if (!notice.empty())
             std::cerr << notice << "\n";
         BuildTwoYearWindow();  // sets DrawCount
-        std::string writeError;
-        if (!WriteFileAtomically(*line->exportHistory, FormatHistory(), writeError)) {
-            std::cerr << "tallyhex: " << writeError << "\n";
-            return 1;
-        }
-        return 0;
+        return WriteOutput(*line->exportHistory, FormatHistory()) ? 0 : 1;
     }
     if (line->seed)
         FixedRandomSeed = line->seed;
@@ -184,12 +247,6 @@ int main(int argc, char** argv)
     }
 
     TAnalyzerApp application(argc, argv, {.headless = headless});
-    if (!historyInstalled) {
-        std::cerr << error << "\n";
-        if (!headless)
-            application.ShowMessage("Tallyhex Analyzer", error);
-        return 2;
-    }
     if (!application.Start())
         return 0;  // another copy runs
     if (!headless) {
@@ -202,10 +259,10 @@ int main(int argc, char** argv)
 
     if (events)
         for (const PlayEvent& event : *events) {
-            if (!application.MainWindow())
-                break;  // the program has ended
-            if (!ApplyEvent(application, event, error)) {
-                std::cerr << *line->play << ":" << event.line << ": " << error << "\n";
+            const bool ended = !application.MainWindow();
+            if (ended || !ApplyEvent(application, event, error)) {
+                std::cerr << *line->play << ":" << event.line << ": "
+                          << (ended ? "the program has already ended" : error) << "\n";
                 return 2;
             }
         }

@@ -56,7 +56,7 @@ bool InstallStartHistory(const std::optional<std::string>& historyFile, const st
         return true;
     }
     HistoryReadResult read = ReadHistoryFile(path);
-    HistoryFile kept{path, !historyFile, {}};
+    HistoryFile kept{path, !historyFile, {}, read.identity};
     switch (read.status) {
     case HistoryReadResult::Status::Loaded:
         InstallHistory(read.draws);
@@ -70,9 +70,13 @@ bool InstallStartHistory(const std::optional<std::string>& historyFile, const st
             return false;
         }
         InstallBuiltInHistory();
-        kept.asidePath = AsideName(path);
-        notice = read.error + "\n\nThe program runs on the built-in history. Before the first save, " + path
-            + " is renamed to " + kept.asidePath + ", so that nothing in it is lost.";
+        notice = read.error + "\n\nThe program runs on the built-in history.";
+        // Only a file that is there is kept aside: a path through a plain file leads to none.
+        if (std::string target, loop; read.identity.exists && FollowLinks(path, target, loop)) {
+            kept.asidePath = AsideName(target);
+            notice += " Before the first save, " + target + " is renamed to " + kept.asidePath
+                + ", so that nothing in it is lost.";
+        }
         break;
     }
     KeptHistoryFile = kept;

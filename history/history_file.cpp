@@ -2,12 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -140,7 +142,7 @@ std::string ParseDrawLine(std::string_view line, int drawIndex, DrawRecord& reco
     return CheckNumbersOfOneDraw(record);
 }
 
-HistoryReadResult Invalid(std::string error) { return {HistoryReadResult::Status::Invalid, {}, std::move(error)}; }
+HistoryReadResult Invalid(std::string error) { return {HistoryReadResult::Status::Invalid, {}, std::move(error), {}}; }
 
 HistoryReadResult InvalidAt(std::string_view fileName, int lineNumber, const std::string& problem)
 {
@@ -148,6 +150,19 @@ HistoryReadResult InvalidAt(std::string_view fileName, int lineNumber, const std
 }
 
 std::string SystemError() { return std::strerror(errno); }
+
+FileIdentity IdentityOf(const struct stat& status)
+{
+    return {true, std::uint64_t(status.st_dev), std::uint64_t(status.st_ino), std::int64_t(status.st_size),
+            std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
+// What stands at path now, following its links; none when stat fails.
+FileIdentity IdentityAt(const std::string& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 ? IdentityOf(status) : FileIdentity{};
+}
 
 }  // namespace
 
@@ -171,7 +186,7 @@ HistoryReadResult ParseHistory(std::string_view content, std::string_view fileNa
         if (problem.empty() && lineNumber == 1)
             problem = CheckHeader(line);
         if (problem.empty() && lineNumber > 1) {
-            if (draws.size() == MaxDrawCount)
+            if (draws.size() == MaxDrawCount && !TrimBlanks(line).empty())
                 return InvalidAt(fileName, lineNumber, "more than 9362 draws");
             DrawRecord record;
             problem = ParseDrawLine(line, static_cast<int>(draws.size()), record);
@@ -182,29 +197,33 @@ HistoryReadResult ParseHistory(std::string_view content, std::string_view fileNa
     }
     if (draws.empty())
         return InvalidAt(fileName, 2, "no draws after the header");
-    return {HistoryReadResult::Status::Loaded, std::move(draws), {}};
+    return {HistoryReadResult::Status::Loaded, std::move(draws), {}, {}};
 }
 
-HistoryReadResult ReadHistoryFile(const std::string& path)
+WholeFile ReadWholeFile(const std::string& path, bool takesPipes)
 {
-    // Non-blocking, so that a named pipe given as the file cannot hang the program.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // A history file is opened without waiting, so that a named pipe given as one cannot hang
+    // the program.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (takesPipes ? 0 : O_NONBLOCK));
     if (fd < 0) {
         if (errno == ENOENT)
-            return {HistoryReadResult::Status::Missing, {}, path + ": does not exist"};
-        return Invalid(path + ": cannot open: " + SystemError());
+            return {WholeFile::Status::Missing, {}, path + ": does not exist", {}};
+        const std::string problem = path + ": cannot open: " + SystemError();
+        return {WholeFile::Status::Failed, {}, problem, IdentityAt(path)};
     }
+    WholeFile file{WholeFile::Status::Read, {}, {}, {}};
     struct stat status {};
     std::string problem;
-    std::string content;
     if (fstat(fd, &status) != 0) {
         problem = "cannot read: " + SystemError();
-    } else if (S_ISDIR(status.st_mode)) {
+    } else if (file.identity = IdentityOf(status); S_ISDIR(status.st_mode)) {
         problem = "is a directory";
-    } else if (!S_ISREG(status.st_mode)) {
+    } else if (takesPipes && !S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode)) {
+        problem = "is not a regular file or a pipe";
+    } else if (!takesPipes && !S_ISREG(status.st_mode)) {
         problem = "is not a regular file";
     } else {
-        content.reserve(static_cast<std::size_t>(status.st_size));
+        file.content.reserve(static_cast<std::size_t>(status.st_size));
         char buffer[65536];
         for (;;) {
             const ssize_t got = read(fd, buffer, sizeof buffer);
@@ -214,13 +233,35 @@ HistoryReadResult ReadHistoryFile(const std::string& path)
                 problem = "cannot read: " + SystemError();
             if (got <= 0)
                 break;
-            content.append(buffer, static_cast<std::size_t>(got));
+            file.content.append(buffer, static_cast<std::size_t>(got));
         }
     }
     close(fd);
-    if (!problem.empty())
-        return Invalid(path + ": " + problem);
-    return ParseHistory(content, path);
+    if (!problem.empty()) {
+        file.status = WholeFile::Status::Failed;
+        file.content.clear();
+        file.error = path + ": " + problem;
+    }
+    return file;
+}
+
+HistoryReadResult ReadHistoryFile(const std::string& path)
+{
+    WholeFile file = ReadWholeFile(path, false);
+    HistoryReadResult result;
+    switch (file.status) {
+    case WholeFile::Status::Missing:
+        result = {HistoryReadResult::Status::Missing, {}, std::move(file.error), {}};
+        break;
+    case WholeFile::Status::Failed:
+        result = Invalid(std::move(file.error));
+        break;
+    case WholeFile::Status::Read:
+        result = ParseHistory(file.content, path);
+        break;
+    }
+    result.identity = file.identity;
+    return result;
 }
 
 std::string FormatHistory(std::span<const DrawRecord> draws)
@@ -242,10 +283,27 @@ std::string FormatHistory() { return FormatHistory({DrawArchive, static_cast<std
 
 namespace {
 
+constexpr std::string_view TemporaryMarker = ".tallyhex-tmp-";
+constexpr std::string_view LockMarker = ".tallyhex-lock";
+// As many links as the system itself follows in one path.
+constexpr int LinkLimit = 40;
+
 std::string DirectoryOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ".NAME" + marker, beside the file of path.
+std::string Beside(const std::string& path, std::string_view marker)
+{
+    return DirectoryOf(path) + "/." + NameOf(path) + std::string(marker);
 }
 
 bool WriteAll(int fd, std::string_view content)
@@ -261,13 +319,13 @@ bool WriteAll(int fd, std::string_view content)
     return true;
 }
 
-// A save killed before its rename leaves its temporary file behind. One older than any save
-// can take is such a leftover, and goes.
-void RemoveLeftoverTemporaries(const std::string& directory, const std::string& name)
+// A write killed before its rename leaves its temporary file behind. One older than any write
+// can take is such a leftover, and goes; no other name is ever touched.
+void RemoveLeftoverTemporaries(const std::string& target)
 {
     constexpr time_t LeftoverAge = 10 * 60;
-    const std::string prefix = "." + name + ".";
-    DIR* entries = opendir(directory.c_str());
+    const std::string prefix = "." + NameOf(target) + std::string(TemporaryMarker);
+    DIR* entries = opendir(DirectoryOf(target).c_str());
     if (!entries)
         return;
     const time_t now = time(nullptr);
@@ -283,51 +341,127 @@ void RemoveLeftoverTemporaries(const std::string& directory, const std::string& 
     closedir(entries);
 }
 
-}  // namespace
+// A file's new content, written and synced beside it, until it is renamed over the file.
+struct Replacement {
+    std::string target;  // the file replaced: the path with its links followed
+    std::string temporary;  // empty once renamed or removed
+    FileIdentity written;  // of the new file
 
-bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error)
+    Replacement() = default;
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+    ~Replacement()
+    {
+        if (!temporary.empty())
+            unlink(temporary.c_str());
+    }
+};
+
+// What may be replaced: a regular file with some write permission, or nothing yet; never a
+// device or a pipe, which a rename would take away. Sets mode to the file's or the default.
+bool CheckReplaceable(const std::string& target, mode_t& mode, std::string& error)
 {
-    const std::string directory = DirectoryOf(path);
-    const auto slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    mode = 0644;
+    struct stat status {};
+    if (stat(target.c_str(), &status) != 0)
+        return true;
+    if (S_ISDIR(status.st_mode))
+        error = "cannot replace " + target + ": it is a directory";
+    else if (!S_ISREG(status.st_mode))
+        error = "cannot replace " + target + ": it is not a regular file";
+    else if ((status.st_mode & 0222) == 0)
+        error = "cannot replace " + target + ": it has no write permission";
+    mode = status.st_mode & 07777;
+    return error.empty();
+}
 
-    mode_t mode = 0644;
-    struct stat target {};
-    if (stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode))
-        mode = target.st_mode & 07777;
+bool WriteReplacement(const std::string& path, std::string_view content, Replacement& replacement, std::string& error)
+{
+    mode_t mode = 0;
+    if (!FollowLinks(path, replacement.target, error) || !CheckReplaceable(replacement.target, mode, error))
+        return false;
 
-    std::string temporary = directory + "/." + name + ".XXXXXX";
+    std::string temporary = Beside(replacement.target, TemporaryMarker) + "XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        error = "cannot create a temporary file in " + directory + ": " + SystemError();
+        error = "cannot create a temporary file in " + DirectoryOf(replacement.target) + ": " + SystemError();
         return false;
     }
-    const auto fail = [&](const std::string& what, bool closeFirst) {
-        error = what + ": " + SystemError();
-        if (closeFirst)
-            close(fd);
-        unlink(temporary.c_str());
-        return false;
-    };
+    replacement.temporary = temporary;
+    struct stat written {};
+    std::string failure;
     if (fchmod(fd, mode) != 0)
-        return fail("cannot set the mode of " + temporary, true);
-    if (!WriteAll(fd, content))
-        return fail("cannot write " + temporary, true);
-    if (fsync(fd) != 0)
-        return fail("cannot sync " + temporary, true);
-    if (close(fd) != 0)
-        return fail("cannot write " + temporary, false);
-    if (rename(temporary.c_str(), path.c_str()) != 0)
-        return fail("cannot replace " + path, false);
-    RemoveLeftoverTemporaries(directory, name);
+        failure = "cannot set the mode of ";
+    else if (!WriteAll(fd, content))
+        failure = "cannot write ";
+    else if (fsync(fd) != 0)
+        failure = "cannot sync ";
+    else if (fstat(fd, &written) != 0)
+        failure = "cannot write ";
+    if (!failure.empty()) {
+        error = failure + replacement.target + ": " + SystemError();
+        close(fd);
+        return false;
+    }
+    if (close(fd) != 0) {
+        error = "cannot write " + replacement.target + ": " + SystemError();
+        return false;
+    }
+    replacement.written = IdentityOf(written);
+    return true;
+}
 
+// Renames the new file over its target, if that may still be replaced. replaced tells whether it
+// was, also when the closing sync of the directory fails.
+bool CommitReplacement(Replacement& replacement, bool& replaced, std::string& error)
+{
+    replaced = false;
+    const std::string& target = replacement.target;
+    if (mode_t mode = 0; !CheckReplaceable(target, mode, error))
+        return false;
+    if (rename(replacement.temporary.c_str(), target.c_str()) != 0) {
+        error = "cannot replace " + target + ": " + SystemError();
+        return false;
+    }
+    replacement.temporary.clear();
+    replaced = true;
+    RemoveLeftoverTemporaries(target);
+
+    const std::string directory = DirectoryOf(target);
     const int directoryFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool synced = directoryFd >= 0 && fsync(directoryFd) == 0;
     if (!synced)
-        error = path + " is replaced, but cannot sync " + directory + ": " + SystemError();
+        error = target + " is replaced, but cannot sync " + directory + ": " + SystemError();
     if (directoryFd >= 0)
         close(directoryFd);
     return synced;
+}
+
+}  // namespace
+
+bool FollowLinks(const std::string& path, std::string& target, std::string& error)
+{
+    target = path;
+    for (int links = 0; links <= LinkLimit; ++links) {
+        struct stat status {};
+        if (lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return true;  // what is not there yet, or cannot be seen, the write itself reports
+        std::string link(static_cast<std::size_t>(PATH_MAX), '\0');
+        const ssize_t length = readlink(target.c_str(), link.data(), link.size());
+        if (length < 0)
+            return true;
+        link.resize(static_cast<std::size_t>(length));
+        target = link.starts_with('/') ? link : DirectoryOf(target) + "/" + link;
+    }
+    error = "cannot follow " + path + ": " + std::strerror(ELOOP);
+    return false;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error)
+{
+    Replacement replacement;
+    bool replaced = false;
+    return WriteReplacement(path, content, replacement, error) && CommitReplacement(replacement, replaced, error);
 }
 
 namespace {
@@ -347,13 +481,43 @@ bool CreateDirectories(const std::string& directory, std::string& error)
     return false;
 }
 
-// Renames the file that failed to load out of the way, never over another file. A file that is
-// gone by now needs no keeping.
-bool SetAside(HistoryFile& file, std::string& error)
+// The exclusive lock of a history file's saves, held while it lives. The lock file stays: removing
+// it could let two saves hold locks on two different files.
+class SaveLock {
+public:
+    SaveLock(const SaveLock&) = delete;
+    SaveLock& operator=(const SaveLock&) = delete;
+    SaveLock() = default;
+    ~SaveLock()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+
+    bool Take(const std::string& target, std::string& error)
+    {
+        const std::string path = Beside(target, LockMarker);
+        fd_ = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
+        if (fd_ < 0) {
+            error = "cannot open the lock file " + path + ": " + SystemError();
+            return false;
+        }
+        int locked;
+        while ((locked = flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {}
+        if (locked != 0)
+            error = "cannot lock " + path + ": " + SystemError();
+        return locked == 0;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// Renames the file that failed to load out of the way, never over another file.
+bool SetAside(HistoryFile& file, const std::string& target, std::string& error)
 {
-    if (renameat2(AT_FDCWD, file.path.c_str(), AT_FDCWD, file.asidePath.c_str(), RENAME_NOREPLACE) != 0
-        && errno != ENOENT) {
-        error = "cannot rename " + file.path + " to " + file.asidePath + ": " + SystemError();
+    if (renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, file.asidePath.c_str(), RENAME_NOREPLACE) != 0) {
+        error = "cannot rename " + target + " to " + file.asidePath + ": " + SystemError();
         return false;
     }
     file.asidePath.clear();
@@ -362,6 +526,31 @@ bool SetAside(HistoryFile& file, std::string& error)
 
 }  // namespace
 
+bool SaveHistoryKept(HistoryFile& file, std::span<const DrawRecord> draws, std::string& error)
+{
+    if (file.path.empty())
+        return true;
+    if (file.createsDirectory && !CreateDirectories(DirectoryOf(file.path), error))
+        return false;
+    Replacement replacement;
+    if (!WriteReplacement(file.path, FormatHistory(draws), replacement, error))
+        return false;
+    SaveLock lock;
+    if (!lock.Take(replacement.target, error))
+        return false;
+    if (IdentityAt(replacement.target) != file.identity) {
+        error = file.path + " was changed by another program since it was read";
+        return false;
+    }
+    if (!file.asidePath.empty() && !SetAside(file, replacement.target, error))
+        return false;
+    bool replaced = false;
+    const bool committed = CommitReplacement(replacement, replaced, error);
+    if (replaced)
+        file.identity = replacement.written;
+    return committed;
+}
+
 bool SaveDrawKept(HistoryFile& file, int entrySlot, const DrawRecord& record, std::string& error)
 {
     const int drawIndex = SavedDrawIndex(entrySlot);
@@ -369,18 +558,10 @@ bool SaveDrawKept(HistoryFile& file, int entrySlot, const DrawRecord& record, st
         error = "the history has no place for a draw at entry " + std::to_string(entrySlot);
         return false;
     }
-    if (!file.path.empty()) {
-        std::vector<DrawRecord> draws(DrawArchive, DrawArchive + DrawCount);
-        if (drawIndex == DrawCount)
-            draws.push_back(record);
-        else
-            draws[drawIndex] = record;
-        if (file.createsDirectory && !CreateDirectories(DirectoryOf(file.path), error))
-            return false;
-        if (!file.asidePath.empty() && !SetAside(file, error))
-            return false;
-        if (!WriteFileAtomically(file.path, FormatHistory(draws), error))
-            return false;
-    }
-    return SaveDraw(entrySlot, record);
+    std::vector<DrawRecord> draws(DrawArchive, DrawArchive + DrawCount);
+    if (drawIndex == DrawCount)
+        draws.push_back(record);
+    else
+        draws[drawIndex] = record;
+    return SaveHistoryKept(file, draws, error) && SaveDraw(entrySlot, record);
 }

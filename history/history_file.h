@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,13 +36,38 @@
 // directory on the way: the caller then starts from the built-in history), "FILE: is a directory",
 // "FILE: is not a regular file" (a device or pipe), "FILE: cannot open: Permission denied" (any other
 // reason of the system, e.g. Not a directory), "FILE: cannot read: Input/output error".
+// What tells whether the file at a path is still the one read there: its device, inode, size and
+// time of change, or that there was none.
+struct FileIdentity {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 struct HistoryReadResult {
     enum class Status { Loaded, Missing, Invalid } status;
     std::vector<DrawRecord> draws;  // from draw index 0; filled only when Loaded
     std::string error;  // empty only when Loaded
+    FileIdentity identity;  // of what stands at the path, also when it failed to load
 };
 
-// Reads the file; never changes it.
+// The whole content of the file at path, read to its end. Refused: a directory, and anything but a
+// regular file, or with takesPipes also a named pipe, which is then read as a stream, waiting for
+// its writer. The error names path: "PATH: does not exist" (status Missing), "PATH: is a
+// directory", "PATH: is not a regular file" ("... or a pipe"), "PATH: cannot open: Permission
+// denied", "PATH: cannot read: Input/output error".
+struct WholeFile {
+    enum class Status { Read, Missing, Failed } status;
+    std::string content;
+    std::string error;  // empty only when Read
+    FileIdentity identity;  // of what stands at path
+};
+WholeFile ReadWholeFile(const std::string& path, bool takesPipes);
+
+// Reads the file (ReadWholeFile, no pipes); never changes it.
 HistoryReadResult ReadHistoryFile(const std::string& path);
 // fileName only names the file in the error.
 HistoryReadResult ParseHistory(std::string_view content, std::string_view fileName);
@@ -51,11 +77,19 @@ HistoryReadResult ParseHistory(std::string_view content, std::string_view fileNa
 std::string FormatHistory(std::span<const DrawRecord> draws);
 std::string FormatHistory();
 
-// Replaces path by content, all or nothing: writes a new file beside it (mode 0644, or the mode of the
-// file it replaces), syncs it, renames it over path and syncs the directory. On failure path is left
-// as it was, the new file is removed, and error says why ("cannot create a temporary file in DIR: ...").
+// The name that path leads to through the symbolic links at its end (a link's target need not
+// exist); false when they go round in a loop.
+bool FollowLinks(const std::string& path, std::string& target, std::string& error);
+
+// Replaces path by content, all or nothing: writes a new file beside it, named
+// ".NAME.tallyhex-tmp-XXXXXX" (mode 0644, or the mode of the file it replaces), syncs it, renames it
+// over path and syncs the directory. A symbolic link stays: the file it leads to is replaced, or
+// created. Refused: a path that is no regular file, or one with no write permission at all, even
+// for root. On failure path is left as it was, the new file is removed, and error says why
+// ("cannot create a temporary file in DIR: ...", "cannot write PATH: No space left on device").
 // Only when the closing directory sync fails is path already replaced: then the result is false with
-// "PATH is replaced, but cannot sync DIR: ...", as the change may not survive a crash.
+// "PATH is replaced, but cannot sync DIR: ...", as the change may not survive a crash. Each write
+// removes the temporary files of writes to the same name killed more than ten minutes ago.
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error);
 
 // Where saved draws are kept from one run to the next.
@@ -65,10 +99,20 @@ struct HistoryFile {
     // Not empty while the file at path, which failed to load, still has to be renamed to this
     // name before a save replaces it.
     std::string asidePath;
+    // Of the file at path as this run last read or wrote it.
+    FileIdentity identity;
 };
 
+// Replaces the file by the given history (draws from index 0 on) as WriteFileAtomically does,
+// after renaming a file that failed to load aside, and holds the file's lock,
+// ".NAME.tallyhex-lock" beside it, from the check of the file to the rename, so that saves of
+// several runs never interleave. Refused, the file as it was: when the file at path is no longer
+// the one this run read or last wrote, error "PATH was changed by another program since it was
+// read". Without a path, nothing is written.
+bool SaveHistoryKept(HistoryFile& file, std::span<const DrawRecord> draws, std::string& error);
+
 // Saves a draw as SaveDraw does, keeping file and store alike: the history with the draw is
-// first written to the file (WriteFileAtomically, after renaming a file that failed to load
-// aside), and the store changes only once the file is safely replaced. On a failure the store
-// is as it was and error says why ("cannot create a temporary file in DIR: Permission denied").
+// first written to the file (SaveHistoryKept), and the store changes only once the file is
+// safely replaced. On a failure the store is as it was and error says why ("cannot create a
+// temporary file in DIR: Permission denied").
 bool SaveDrawKept(HistoryFile& file, int entrySlot, const DrawRecord& record, std::string& error);

@@ -4,11 +4,13 @@
 #include "platform/peers.h"
 #include "platform/resources.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QImage>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -102,13 +104,38 @@ void DialogPeer::paintEvent(QPaintEvent*) { ShowSurface(*this, dialog_.GetSurfac
 
 // --- FrameWidget ----------------------------------------------------------------------------
 
+namespace {
+
+// The menu bar's keyboard and layout: Alt on its own highlights the first popup, a greyed
+// item is passed over, and the popups after a separator stand at the right end of the bar.
+class MenuBarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* answer) const override
+    {
+        switch (hint) {
+        case SH_DrawMenuBarSeparator:
+        case SH_MenuBar_AltKeyNavigation:
+            return 1;
+        case SH_Menu_AllowActiveAndDisabled:
+            return 0;
+        default:
+            return QProxyStyle::styleHint(hint, option, widget, answer);
+        }
+    }
+};
+
+}  // namespace
+
 FrameWidget::FrameWidget(Application& application)
-    : application_(application), menuBar_(new QMenuBar(this)), rightMenuBar_(new QMenuBar(menuBar_)),
-      clientArea_(new QWidget(this))
+    : application_(application), menuBar_(new QMenuBar(this)), clientArea_(new QWidget(this)),
+      rightAlignment_(new QAction(menuBar_))
 {
     menuBar_->setNativeMenuBar(false);
-    rightMenuBar_->setNativeMenuBar(false);
-    menuBar_->setCornerWidget(rightMenuBar_, Qt::TopRightCorner);
+    auto* style = new MenuBarStyle;
+    style->setParent(menuBar_);
+    menuBar_->setStyle(style);
+    rightAlignment_->setSeparator(true);
     clientArea_->setFixedSize(Window::ClientWidth, Window::ClientHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -118,20 +145,33 @@ FrameWidget::FrameWidget(Application& application)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void FrameWidget::ShowWindow(Window& window, const QIcon& icon)
+void FrameWidget::ShowWindow(Window* window, const QIcon& icon)
 {
-    setWindowTitle(QString::fromStdString(window.Caption()));
-    if (!icon.isNull())
-        setWindowIcon(icon);
-    BuildMenu(window);
+    if (window) {
+        setWindowTitle(QString::fromStdString(window->Caption()));
+        if (!icon.isNull())
+            setWindowIcon(icon);
+    }
+    BuildMenu(window ? window->GetMenu() : nullptr);
 }
 
-void FrameWidget::BuildMenu(Window& window)
+bool FrameWidget::ShowsEnabled(int command) const
 {
+    const auto found = actions_.find(command);
+    return found != actions_.end() && found->second->isEnabled();
+}
+
+void FrameWidget::BuildMenu(Menu* menu)
+{
+    // The menu shown before no longer tells the bar of its changes: they are its own window's,
+    // shown again when that window comes to the front.
+    if (shownMenu_)
+        shownMenu_->OnChange(nullptr);
+    shownMenu_ = menu;
     menuBar_->clear();
-    rightMenuBar_->clear();
     actions_.clear();
-    Menu* menu = window.GetMenu();
+    // A popup's items and sub-popups go with it.
+    popups_.clear();
     if (!menu)
         return;
     std::function<void(QMenu*, const MenuItem&)> addItems = [&](QMenu* qmenu, const MenuItem& popup) {
@@ -143,21 +183,29 @@ void FrameWidget::BuildMenu(Window& window)
             QAction* action = qmenu->addAction(QString::fromStdString(item.text));
             action->setEnabled(item.enabled);
             const int command = item.command;
-            QObject::connect(action, &QAction::triggered, qmenu, [this, command] {
-                application_.ChooseMenuItem(command);
-                application_.ProcessPending();
+            // Run once the popup has closed: the command may rebuild this very menu bar.
+            QObject::connect(action, &QAction::triggered, this, [this, command] {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, command] {
+                        application_.ChooseMenuItem(command);
+                        application_.ProcessPending();
+                    },
+                    Qt::QueuedConnection);
             });
             actions_[command] = action;
         }
     };
+    bool rightAligned = false;
     for (const MenuItem& popup : menu->Popups()) {
-        QMenuBar* bar = popup.rightAligned ? rightMenuBar_ : menuBar_;
-        addItems(bar->addMenu(QString::fromStdString(popup.text)), popup);
+        if (popup.rightAligned && !rightAligned) {
+            menuBar_->addAction(rightAlignment_);
+            rightAligned = true;
+        }
+        popups_.push_back(std::make_unique<QMenu>(QString::fromStdString(popup.text)));
+        addItems(popups_.back().get(), popup);
+        menuBar_->addMenu(popups_.back().get());
     }
-    // The menu bar lays out its corner only when the corner is set, so set it anew.
-    rightMenuBar_->adjustSize();
-    menuBar_->setCornerWidget(rightMenuBar_, Qt::TopRightCorner);
-    rightMenuBar_->setVisible(!rightMenuBar_->actions().isEmpty());
     menu->OnChange([this](int command, bool enabled) {
         if (auto found = actions_.find(command); found != actions_.end())
             found->second->setEnabled(enabled);
@@ -175,6 +223,11 @@ namespace {
 
 QApplication& Toolkit(int& argc, char** argv)
 {
+    // The program's id is its window class on X11, taken from the application name, and its app
+    // id on Wayland, taken from the desktop file name: desktops find its launcher entry and icon
+    // by it.
+    QCoreApplication::setApplicationName(TALLYHEX_APP_ID);
+    QGuiApplication::setDesktopFileName(TALLYHEX_APP_ID);
     // Kept for the life of the process: fonts and glyphs rasterised once stay valid.
     static QApplication* toolkit = new QApplication(argc, argv);
     return *toolkit;
@@ -196,8 +249,6 @@ Application::Application(std::string name, int& argc, char** argv, Options optio
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The peer needs the toolkit's application object before any widget exists.
     peer_ = std::make_unique<ApplicationPeer>(*this, argc, argv);
-    // Desktops find the launcher entry, and with it the icon, under the program's name.
-    QGuiApplication::setDesktopFileName(QCoreApplication::applicationName());
     // Every text is laid out for the built-in font: without it the program does not run.
     if (std::string error; !LoadProgramFont(error)) {
         std::fprintf(stderr, "tallyhex: %s\n", error.c_str());
@@ -212,6 +263,7 @@ Application::Application(std::string name, int& argc, char** argv, Options optio
 Application::~Application()
 {
     dialog_.reset();
+    peer_->frame.ShowWindow(nullptr, {});
     closed_.clear();
     while (!windows_.empty())
         windows_.pop_back();
@@ -288,10 +340,12 @@ void Application::ShowFront()
     front->peer_->show();
     front->peer_->raise();
     front->peer_->setFocus();
-    peer_->frame.ShowWindow(*front, IconOf(front->class_.iconName));
+    peer_->frame.ShowWindow(front, IconOf(front->class_.iconName));
     // A window that comes to the front is erased with its class background, then painted.
     front->InvalidateRect(front->surface_.Bounds(), true);
 }
+
+bool Application::MenuBarShowsEnabled(int command) const { return peer_->frame.ShowsEnabled(command); }
 
 std::vector<Window*> Application::Windows() const
 {
@@ -376,6 +430,7 @@ void Application::Close(Window& window)
         windows_.pop_back();
     }
     if (windows_.empty()) {
+        peer_->frame.ShowWindow(nullptr, {});
         peer_->frame.hide();
         peer_->qt.quit();
     } else {
@@ -396,11 +451,15 @@ void Application::ProcessPending()
 {
     processingScheduled_ = false;
     closed_.clear();
+    // Without a display nothing runs the toolkit's event loop, so the events that the toolkit
+    // posts to itself are handled here; left alone, they would pile up with every window.
+    if (options_.headless)
+        QCoreApplication::sendPostedEvents();
     if (Window* front = FrontWindow())
         front->PaintPending();
 }
 
-bool Application::SaveScreenshot(const std::string& path, std::string& error)
+bool Application::Screenshot(std::string& png, std::string& error)
 {
     ProcessPending();
     Window* front = FrontWindow();
@@ -413,10 +472,14 @@ bool Application::SaveScreenshot(const std::string& path, std::string& error)
     // Light compression: the file is written in half the time of the default compression,
     // which took a fifth of a headless run, and is still small.
     constexpr int ScreenshotQuality = 80;
-    if (!image.save(QString::fromStdString(path), "PNG", ScreenshotQuality)) {
-        error = "cannot write " + path;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG", ScreenshotQuality)) {
+        error = "cannot encode the picture as PNG";
         return false;
     }
+    png.assign(bytes.constData(), std::size_t(bytes.size()));
     return true;
 }
 

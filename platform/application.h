@@ -56,6 +56,9 @@ public:
     // effect. Each returns false when the front window has no such button or menu item.
     bool ClickButton(int id);
     bool ChooseMenuItem(int command);  // a greyed item does nothing
+    // Whether the menu bar on screen offers the front window's item enabled; false when it
+    // shows no such item.
+    bool MenuBarShowsEnabled(int command) const;
     void PressMouse(MessageKind button, Point position);
 
     // Shows the dialog modally until it is ended, then destroys it; a dialog whose resource
@@ -70,9 +73,9 @@ public:
     // shown window.
     void ProcessPending();
 
-    // The front window's client area as shown, with its push buttons, as a PNG file; while a
-    // dialog is open, the dialog's.
-    bool SaveScreenshot(const std::string& path, std::string& error);
+    // The front window's client area as shown, with its push buttons, as the bytes of a PNG file;
+    // while a dialog is open, the dialog's.
+    bool Screenshot(std::string& png, std::string& error);
 
     // A modal message box with an OK button (on stderr when headless).
     void ShowMessage(const std::string& caption, const std::string& text);

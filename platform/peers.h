@@ -8,11 +8,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QWidget>
 
 #include <map>
+#include <memory>
+#include <vector>
 
 // Shows a surface at the widget's top left corner, each device pixel of it on one of the screen.
 void ShowSurface(QWidget& widget, const Surface& surface);
@@ -71,24 +74,33 @@ private:
 };
 
 // The one top-level window on screen: the front window's caption, menu bar and client area.
+// The menu bar is one bar whose right-aligned popups stand at its right end, so that the
+// keyboard walks over every popup.
 class FrameWidget : public QWidget {
 public:
     explicit FrameWidget(Application& application);
 
     QWidget* ClientArea() const { return clientArea_; }
-    void ShowWindow(Window& window, const QIcon& icon);
+    // Shows the window's caption, icon and menu; none leaves the frame without a menu.
+    void ShowWindow(Window* window, const QIcon& icon);
+    // Whether the menu bar shows the command's item enabled; false when it shows no such item.
+    bool ShowsEnabled(int command) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildMenu(Window& window);
+    void BuildMenu(Menu* menu);
 
     Application& application_;
     QMenuBar* menuBar_;
-    QMenuBar* rightMenuBar_;
     QWidget* clientArea_;
+    // What the menu bar shows: the popups made for it, freed when the bar shows another menu,
+    // and the menu whose changes it follows.
+    std::vector<std::unique_ptr<QMenu>> popups_;
+    QAction* rightAlignment_;
     std::map<int, QAction*> actions_;
+    Menu* shownMenu_ = nullptr;
 };
 
 // The toolkit's application object exists once per process, from the first Application on;

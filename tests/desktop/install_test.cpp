@@ -14,12 +14,12 @@ TEST(InstallTest, PutsTheProgramItsLauncherEntryAndItsIconWhereADesktopFindsThem
     ASSERT_EQ(install.status, 0) << install.output << install.errors;
 
     const std::filesystem::path program = prefix.Path() / "bin/tallyhex";
-    const std::filesystem::path entry = prefix.Path() / "share/applications/tallyhex.desktop";
-    const std::filesystem::path icon = prefix.Path() / "share/icons/hicolor/256x256/apps/tallyhex.png";
+    const std::filesystem::path entry = prefix.Path() / "share/applications/" TALLYHEX_APP_ID ".desktop";
+    const std::filesystem::path icon = prefix.Path() / "share/icons/hicolor/256x256/apps/" TALLYHEX_APP_ID ".png";
     ASSERT_EQ(::access(program.c_str(), X_OK), 0) << program;
     const std::string entryText = ReadFile(entry);
     EXPECT_NE(entryText.find("\nExec=tallyhex\n"), std::string::npos) << entryText;
-    EXPECT_NE(entryText.find("\nIcon=tallyhex\n"), std::string::npos) << entryText;
+    EXPECT_NE(entryText.find("\nIcon=" TALLYHEX_APP_ID "\n"), std::string::npos) << entryText;
     // A PNG of 256 by 256 pixels: the signature, then the size in the header chunk.
     const std::string png = ReadFile(icon);
     ASSERT_GE(png.size(), 24u) << icon;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -248,20 +250,69 @@ TEST_F(FileOnDiskTest, WritesNewOrReplacedFilesWithNothingLeftBeside)
     }
 }
 
-TEST_F(FileOnDiskTest, ASaveRemovesTheTemporaryFilesOfKilledSavesButNotOfRunningOnes)
+TEST_F(FileOnDiskTest, ASaveRemovesTheTemporaryFilesOfKilledSavesAndNoOtherFile)
 {
-    const fs::path target = directory / "history.csv";
-    const fs::path leftover = directory / ".history.csv.Ab12Cd";
-    const fs::path running = directory / ".history.csv.Ef34Gh";
-    const fs::path other = directory / ".other.csv.Ij56Kl";
-    for (const fs::path& file : {leftover, running, other})
-        std::ofstream(file) << "part of a save\n";
+    const struct {
+        const char* name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {".history.csv.tallyhex-tmp-Ab12Cd", true, true},  // left by a killed save
+        {".history.csv.tallyhex-tmp-Ef34Gh", false, false},  // a save running now
+        {".other.csv.tallyhex-tmp-Ij56Kl", true, false},  // another file's
+        {".history.csv.backup", true, false},  // the user's own
+        {".history.csv.2024ab", true, false},
+        {".notes.txt.2024ab", true, false},
+    };
     const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    fs::last_write_time(leftover, hourAgo);
-    fs::last_write_time(other, hourAgo);
+    std::vector<std::string> kept = {"history.csv"};
+    for (const auto& file : cases) {
+        std::ofstream(directory / file.name) << "part of a save, or the user's\n";
+        if (file.old)
+            fs::last_write_time(directory / file.name, hourAgo);
+        if (!file.removed)
+            kept.push_back(file.name);
+    }
+    std::sort(kept.begin(), kept.end());
     std::string error;
-    ASSERT_TRUE(WriteFileAtomically(target, "new text\n", error)) << error;
-    EXPECT_EQ(Entries(), (std::vector<std::string>{".history.csv.Ef34Gh", ".other.csv.Ij56Kl", "history.csv"}));
+    ASSERT_TRUE(WriteFileAtomically(directory / "history.csv", "new text\n", error)) << error;
+    EXPECT_EQ(Entries(), kept);
+}
+
+TEST_F(FileOnDiskTest, ALinkStaysALinkAndTheFileItLeadsToIsReplacedOrCreated)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // name, what it leads to
+        const char* file;  // the file at the end of the links
+        bool fileExists;
+    } cases[] = {
+        {"absolute link", {{"history.csv", (directory / "data.csv").string()}}, "data.csv", true},
+        {"relative link into a folder", {{"history.csv", "folder/data.csv"}}, "folder/data.csv", true},
+        {"two links", {{"history.csv", "middle.csv"}, {"middle.csv", "data.csv"}}, "data.csv", true},
+        {"dangling link", {{"history.csv", "data.csv"}}, "data.csv", false},
+    };
+    fs::create_directory(directory / "folder");
+    for (const auto& [what, links, file, fileExists] : cases) {
+        SCOPED_TRACE(what);
+        for (const char* name : {"history.csv", "middle.csv", "data.csv", "folder/data.csv"})
+            fs::remove(directory / name);
+        for (const auto& [name, target] : links)
+            fs::create_symlink(target, directory / name);
+        if (fileExists) {
+            std::ofstream(directory / file) << "old text\n";
+            fs::permissions(directory / file, static_cast<fs::perms>(0640));
+        }
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomically((directory / "history.csv").string(), "new text\n", error)) << error;
+        for (const auto& [name, target] : links) {
+            EXPECT_TRUE(fs::is_symlink(directory / name)) << name;
+            EXPECT_EQ(fs::read_symlink(directory / name), target) << name;
+        }
+        EXPECT_EQ(ReadFile(directory / file), "new text\n");
+        EXPECT_EQ(fs::status(directory / file).permissions() & fs::perms::all,
+                  static_cast<fs::perms>(fileExists ? 0640 : 0644));
+    }
 }
 
 TEST_F(FileOnDiskTest, AMissingDirectoryFails)
@@ -273,16 +324,52 @@ TEST_F(FileOnDiskTest, AMissingDirectoryFails)
     EXPECT_TRUE(Entries().empty());
 }
 
-TEST_F(FileOnDiskTest, ADirectoryAsTargetFailsAndStaysAsItWas)
+TEST_F(FileOnDiskTest, ATargetThatCannotBeReplacedStaysAsItWas)
 {
     const fs::path target = directory / "history.csv";
-    fs::create_directory(target);
-    std::ofstream(target / "inside") << "kept\n";
-    std::string error;
-    EXPECT_FALSE(WriteFileAtomically(target, "text", error));
-    EXPECT_EQ(error, "cannot replace " + target.string() + ": Is a directory");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"history.csv"});  // the temporary file is gone
-    EXPECT_EQ(ReadFile(target / "inside"), "kept\n");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string error;
+    } cases[] = {
+        {"a directory",
+         [&] {
+             fs::create_directory(target);
+             std::ofstream(target / "inside") << "kept\n";
+         },
+         "cannot replace " + target.string() + ": it is a directory"},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(target.c_str(), 0644), 0); },
+         "cannot replace " + target.string() + ": it is not a regular file"},
+        // Root could write it, but no user meant it to change.
+        {"a file without write permission",
+         [&] {
+             std::ofstream(target) << "kept\n";
+             fs::permissions(target, static_cast<fs::perms>(0444));
+         },
+         "cannot replace " + target.string() + ": it has no write permission"},
+        {"a loop of links",
+         [&] {
+             fs::create_symlink("other.csv", target);
+             fs::create_symlink("history.csv", directory / "other.csv");
+         },
+         "cannot follow " + target.string() + ": Too many levels of symbolic links"},
+    };
+    for (const auto& [what, make, expected] : cases) {
+        SCOPED_TRACE(what);
+        fs::remove_all(target);
+        fs::remove(directory / "other.csv");
+        make();
+        const std::vector<std::string> before = Entries();
+        const fs::file_type type = fs::symlink_status(target).type();
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomically(target, "text", error));
+        EXPECT_EQ(error, expected);
+        EXPECT_EQ(Entries(), before);  // no temporary file left
+        EXPECT_EQ(fs::symlink_status(target).type(), type);
+        if (type == fs::file_type::regular || type == fs::file_type::directory) {
+            EXPECT_EQ(ReadFile(type == fs::file_type::directory ? target / "inside" : target), "kept\n");
+        }
+    }
 }
 
 TEST_F(FileOnDiskTest, AnUnreadableFileIsInvalid)

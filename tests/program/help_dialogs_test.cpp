@@ -5,9 +5,7 @@
 #include "framework/analyzer_window.h"
 #include "framework/ids.h"
 #include "platform/resources.h"
-#include "support/files.h"
 #include "support/program_fixture.h"
-#include "support/temporary_directory.h"
 
 #include <cstdio>
 #include <fstream>
@@ -191,14 +189,12 @@ TEST_F(HelpDialogTest, AboutShowsTheProductVersionIconFrameAndCreditsCentred)
     }
 }
 
-std::pair<int, int> PngSize(const std::string& path)
+std::pair<int, int> PngSize(const std::string& png)
 {
-    const std::string text = ReadFile(path);
-    const std::vector<unsigned char> bytes(text.begin(), text.end());
-    if (bytes.size() < 24)
+    if (png.size() < 24)
         return {0, 0};
-    auto word
-        = [&](std::size_t at) { return bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3]; };
+    auto byte = [&](std::size_t at) { return int(static_cast<unsigned char>(png[at])); };
+    auto word = [&](std::size_t at) { return byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3); };
     return {word(16), word(20)};
 }
 
@@ -213,10 +209,9 @@ TEST_F(HelpDialogTest, WhileADialogIsOpenItsParentTakesNoInputUntilItIsClosed)
         << state;
 
     // The screenshot is the dialog's own picture.
-    const TemporaryDirectory directory;
-    const std::string screenshot = directory / "help_dialog.png";
+    std::string screenshot;
     std::string error;
-    ASSERT_TRUE(App().SaveScreenshot(screenshot, error)) << error;
+    ASSERT_TRUE(App().Screenshot(screenshot, error)) << error;
     const Rect dialogArea = DialogUnitsToPixels(App().OpenDialog()->Template().rect);
     EXPECT_EQ(PngSize(screenshot), std::pair(dialogArea.Width(), dialogArea.Height()));
 

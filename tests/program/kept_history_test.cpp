@@ -12,15 +12,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+std::set<std::string> Entries(const fs::path& directory)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory))
+        names.insert(entry.path().filename());
+    return names;
+}
 
 class KeptHistoryTest : public ProgramTest {
 protected:
@@ -85,47 +97,121 @@ TEST_F(KeptHistoryTest, TheDataFileTakesACorrectionAndANewDrawAndGivesThemBackAt
     EXPECT_EQ(DrawArchive[1015], Next);
     EXPECT_EQ(TwoYearWindow[208], Next);
     EXPECT_EQ(ReadFile(dataFile), FormatHistory());
-    EXPECT_EQ(std::distance(fs::directory_iterator(dataFile.parent_path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(Entries(dataFile.parent_path()), (std::set<std::string>{".history.csv.tallyhex-lock", "history.csv"}));
 }
 
-TEST_F(KeptHistoryTest, AHistoryFileGivenTakesTheSavesToo)
+TEST_F(KeptHistoryTest, AHistoryFileGivenTakesTheSavesTooAlsoThroughALink)
 {
-    const fs::path file = directory / "mine.csv";
-    StartOn(file.string(), "");
-    EnterTheNextDraw();
-    const HistoryReadResult read = ReadHistoryFile(file);
-    ASSERT_EQ(read.status, HistoryReadResult::Status::Loaded) << read.error;
-    EXPECT_EQ(read.draws.size(), 1016u);
-    EXPECT_EQ(read.draws.back(), Next);
+    const struct {
+        const char* what;
+        const char* link;  // nullptr: none, the file is given
+        bool fileExists;
+    } cases[] = {
+        {"a file", nullptr, true},
+        {"a link to the file", "link.csv", true},
+        {"a link to a file not there yet", "link.csv", false},
+    };
+    const std::string builtIn = FormatHistory();
+    for (const auto& [what, link, fileExists] : cases) {
+        SCOPED_TRACE(what);
+        const fs::path file = directory / "mine.csv";
+        fs::remove(file);
+        if (fileExists) {
+            std::ofstream(file) << builtIn;
+            fs::permissions(file, static_cast<fs::perms>(0604));
+        }
+        const fs::path given = link ? directory / link : file;
+        if (link) {
+            fs::remove(given);
+            fs::create_symlink("mine.csv", given);
+        }
+        StartOn(given.string(), "");
+        EnterTheNextDraw();
+        const HistoryReadResult read = ReadHistoryFile(file);
+        ASSERT_EQ(read.status, HistoryReadResult::Status::Loaded) << read.error;
+        EXPECT_EQ(read.draws.size(), 1016u);
+        EXPECT_EQ(read.draws.back(), Next);
+        EXPECT_EQ(fs::is_symlink(given), link != nullptr);
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, static_cast<fs::perms>(fileExists ? 0604 : 0644));
+    }
 }
 
-struct SaveFolder {
-    const char* name;
-    bool readOnly;  // else the folder does not exist
-    const char* reason;
-};
-
-void PrintTo(const SaveFolder& folder, std::ostream* out) { *out << folder.name; }
-
-class FailedSaveTest : public KeptHistoryTest, public testing::WithParamInterface<SaveFolder> {};
+// The case of the refusal, by its name.
+class FailedSaveTest : public KeptHistoryTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(FailedSaveTest, AFailedSaveSaysWhyAndKeepsTheViewTheEntryAndTheHistory)
 {
-    const SaveFolder& test = GetParam();
-    if (test.readOnly && geteuid() == 0)
+    const std::string builtIn = FormatHistory();
+    // Another run's save: the same history with another next draw.
+    std::vector<DrawRecord> another(DrawArchive, DrawArchive + DrawCount);
+    another.push_back(Draw(9, 10, 11, 12, 13, 14, 15));
+    const std::string anotherSave = FormatHistory(another);
+    const struct {
+        const char* name;
+        // Makes the folder and history.csv in it before the start, returns the reason of the refusal.
+        std::function<std::string(const fs::path& folder)> before;
+        // After the start, before the save.
+        std::function<void(const fs::path& folder)> meanwhile;
+        // Lets the save through, or nullptr when the same entry can never be saved by this run.
+        std::function<void(const fs::path& folder)> mend;
+    } cases[] = {
+        {"a missing folder",
+         [](const fs::path& folder) {
+             return "cannot create a temporary file in " + folder.string() + ": No such file or directory";
+         },
+         nullptr, [](const fs::path& folder) { fs::create_directory(folder); }},
+        {"a read-only folder",
+         [](const fs::path& folder) {
+             fs::create_directory(folder);
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+             return "cannot create a temporary file in " + folder.string() + ": Permission denied";
+         },
+         nullptr, [](const fs::path& folder) { fs::permissions(folder, fs::perms::owner_all); }},
+        {"a history file without write permission",
+         [&](const fs::path& folder) {
+             fs::create_directory(folder);
+             std::ofstream(folder / "history.csv") << builtIn;
+             fs::permissions(folder / "history.csv", fs::perms::owner_read | fs::perms::group_read);
+             return "cannot replace " + (folder / "history.csv").string() + ": it has no write permission";
+         },
+         nullptr,
+         [](const fs::path& folder) {
+             fs::permissions(folder / "history.csv", fs::perms::owner_write, fs::perm_options::add);
+         }},
+        {"a history file another program changed",
+         [&](const fs::path& folder) {
+             fs::create_directory(folder);
+             std::ofstream(folder / "history.csv") << builtIn;
+             return (folder / "history.csv").string() + " was changed by another program since it was read";
+         },
+         [&](const fs::path& folder) {
+             std::string error;
+             ASSERT_TRUE(WriteFileAtomically(folder / "history.csv", anotherSave, error)) << error;
+         },
+         nullptr},
+        {"a history file another program made",
+         [&](const fs::path& folder) {
+             fs::create_directory(folder);
+             return (folder / "history.csv").string() + " was changed by another program since it was read";
+         },
+         [&](const fs::path& folder) { std::ofstream(folder / "history.csv") << anotherSave; }, nullptr},
+    };
+    const auto test = std::find_if(std::begin(cases), std::end(cases),
+                                   [](const auto& refusal) { return refusal.name == std::string(GetParam()); });
+    ASSERT_NE(test, std::end(cases)) << "no case " << GetParam();
+    const fs::path folder = directory / test->name;
+    const fs::path file = folder / "history.csv";
+    const std::string reason = test->before(folder);
+    if (reason.ends_with("Permission denied") && geteuid() == 0)
         GTEST_SKIP() << "root writes into read-only folders";
-    const fs::path folder = directory / test.name;
-    if (test.readOnly) {
-        fs::create_directory(folder);
-        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    }
-    StartOn((folder / "history.csv").string(), "");
+    StartOn(file.string(), "");
+    if (test->meanwhile)
+        test->meanwhile(folder);
+    const std::string contentBefore = ReadFile(file);
     testing::internal::CaptureStderr();
     EnterTheNextDraw();
     const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(message,
-              "The draw is not saved: cannot create a temporary file in " + folder.string() + ": " + test.reason
-                  + "\n");
+    EXPECT_EQ(message, "The draw is not saved: " + reason + "\n");
     EXPECT_TRUE(SaveFailed);
     EXPECT_EQ(ViewState, 13);
     EXPECT_EQ(Front().Caption(), "Enter New Data");
@@ -134,23 +220,30 @@ TEST_P(FailedSaveTest, AFailedSaveSaysWhyAndKeepsTheViewTheEntryAndTheHistory)
     EXPECT_EQ(EntryInvalid, 0);
     EXPECT_EQ(DrawCount, 1015);
     EXPECT_EQ(TwoYearWindow[209], DrawRecord{});
-    EXPECT_FALSE(fs::exists(folder / "history.csv"));
+    EXPECT_EQ(ReadFile(file), contentBefore);
+    for (const std::string& name : fs::exists(folder) ? Entries(folder) : std::set<std::string>{})
+        EXPECT_EQ(name.find(".tallyhex-tmp-"), std::string::npos) << name << " is left";
 
-    // Once the folder can take it, the same entry saves.
-    fs::create_directory(folder);
-    fs::permissions(folder, fs::perms::owner_all);
+    if (!test->mend)
+        return;
+    // Once the cause is mended, the same entry saves.
+    test->mend(folder);
     Click(id_SaveNewData);
     EXPECT_EQ(ViewState, 7);
     EXPECT_EQ(DrawCount, 1016);
-    EXPECT_EQ(ReadFile(folder / "history.csv"), FormatHistory());
+    EXPECT_EQ(ReadFile(file), FormatHistory());
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, FailedSaveTest,
-                         testing::Values(SaveFolder{"a missing folder", false, "No such file or directory"},
-                                         SaveFolder{"a read-only folder", true, "Permission denied"}),
-                         [](const testing::TestParamInfo<SaveFolder>& info) {
-                             return info.param.readOnly ? "AReadOnlyFolder" : "AMissingFolder";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, FailedSaveTest,
+    testing::Values("a missing folder", "a read-only folder", "a history file without write permission",
+                    "a history file another program changed", "a history file another program made"),
+    [](const testing::TestParamInfo<const char*>& info) {
+        std::string name = info.param;
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return name;
+    });
 
 TEST_F(KeptHistoryTest, ADataFileThatFailsToLoadIsKeptAsideBeforeTheFirstSave)
 {
@@ -178,7 +271,19 @@ TEST_F(KeptHistoryTest, ADataFileThatFailsToLoadIsKeptAsideBeforeTheFirstSave)
     Click(id_ExitView);
     EnterTheNextDraw();
     EXPECT_EQ(ReadFile(dataFile), FormatHistory());
-    EXPECT_EQ(std::distance(fs::directory_iterator(dataFile.parent_path()), fs::directory_iterator()), 2);
+    EXPECT_EQ(Entries(dataFile.parent_path()),
+              (std::set<std::string>{".history.csv.tallyhex-lock", "history.csv", fs::path(aside).filename()}));
+}
+
+TEST_F(KeptHistoryTest, ADataFilePathThroughAPlainFileIsToldWithoutAPromiseToKeepIt)
+{
+    std::ofstream(directory / "plain") << "not a folder\n";
+    const fs::path dataFile = directory / "plain" / "tallyhex" / "history.csv";
+    StartOn(std::nullopt, dataFile);
+    EXPECT_EQ(DrawCount, 1015);
+    EXPECT_EQ(startNotice,
+              dataFile.string() + ": cannot open: Not a directory\n\nThe program runs on the built-in history.");
+    EXPECT_TRUE(KeptHistoryFile.asidePath.empty());
 }
 
 TEST_F(KeptHistoryTest, AHistoryFileGivenThatFailsToLoadEndsTheStart)

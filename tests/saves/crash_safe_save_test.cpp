@@ -37,11 +37,12 @@ std::vector<DrawRecord> Corrected(int which)
     return {DrawArchive, DrawArchive + DrawCount};
 }
 
-// As the data-entry view saves: the file first, then the store.
+// As a run saves that has just read the file: the file first, then the store.
 bool Save(int which, const fs::path& path)
 {
     HistoryFile file;
     file.path = path.string();
+    file.identity = ReadHistoryFile(file.path).identity;
     std::string error;
     return SaveDrawKept(file, CorrectedSlot, Corrections[which], error);
 }
@@ -80,6 +81,7 @@ TEST(CrashSafeSaveTest, AKilledSaveLeavesTheOldOrTheNewHistoryWhole)
     const auto saveTime
         = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 10;
     fs::remove(directory / "timing.csv");
+    fs::remove(directory / ".timing.csv.tallyhex-lock");
 
     std::random_device device;
     const unsigned seed = device();
@@ -120,11 +122,14 @@ TEST(CrashSafeSaveTest, AKilledSaveLeavesTheOldOrTheNewHistoryWhole)
                              << " draws";
         ++found[which];
 
-        // A kill can leave the one new file of the save it cut short, and nothing else.
+        // A kill can leave the one new file of the save it cut short, and nothing else; the lock
+        // file stays from the first save on.
         const std::set<std::string> now = LeftBeside(directory.Path());
         int added = 0;
         for (const std::string& name : now) {
-            ASSERT_TRUE(name.starts_with(".history.csv.")) << "kill " << kill << " left " << name;
+            if (name == ".history.csv.tallyhex-lock")
+                continue;
+            ASSERT_TRUE(name.starts_with(".history.csv.tallyhex-tmp-")) << "kill " << kill << " left " << name;
             added += !leftovers.contains(name);
         }
         ASSERT_LE(added, 1) << "kill " << kill;
