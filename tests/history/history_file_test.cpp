@@ -105,6 +105,7 @@ TEST(HistoryFileParseTest, EveryFaultGetsItsOneLineMessage)
          "history.csv:2: too many fields (10000001, expected 8)"},
         {"more than 9362 draws", ValidLines(MaxDrawCount) + "2077-02-17,1,2,3,4,5,6,7\n",
          "history.csv:9364: more than 9362 draws"},
+        {"a blank line after the last possible draw", ValidLines(MaxDrawCount) + "\n", "history.csv:9364: empty line"},
     };
     for (const auto& [what, content, error] : cases) {
         SCOPED_TRACE(what);

@@ -44,24 +44,26 @@ std::string WriteFile(const fs::path& path, const std::string& content)
     return path.string();
 }
 
-// The largest history the program takes, and one draw more.
-std::string TooManyDraws()
+// The largest history the program takes.
+std::string LargestHistory()
 {
     InstallHistory(std::vector<DrawRecord>(MaxDrawCount, DrawRecord{{1, 2, 3, 4, 5, 6, 7}}));
     BuildTwoYearWindow();
-    return FormatHistory() + "2077-02-17,1,2,3,4,5,6,7\n";  // the date of draw index 9362
+    return FormatHistory();
 }
 
 // The files of the table that are not kept in the repository, made by the test.
-const std::set<std::string> MadeByTheTest
-    = {"too_many_draws.csv", "ten_megabyte_line.csv", "a_directory.csv", "unreadable.csv"};
+const std::set<std::string> MadeByTheTest = {"too_many_draws.csv", "blank_after_the_last_draw.csv",
+                                             "ten_megabyte_line.csv", "a_directory.csv", "unreadable.csv"};
 
 void Make(const std::string& name, const fs::path& directory)
 {
     const std::string header = "date,n1,n2,n3,n4,n5,n6,bonus\n";
     const fs::path path = directory / name;
     if (name == "too_many_draws.csv") {
-        WriteFile(path, TooManyDraws());
+        WriteFile(path, LargestHistory() + "2077-02-17,1,2,3,4,5,6,7\n");  // the date of draw index 9362
+    } else if (name == "blank_after_the_last_draw.csv") {
+        WriteFile(path, LargestHistory() + " \n");
     } else if (name == "ten_megabyte_line.csv") {
         WriteFile(path, header + "1987-06-03,1,2,3,4,5,6," + std::string(10'000'000, '7') + "\n");
     } else if (name == "a_directory.csv") {

@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -19,11 +24,22 @@ class CommandLineTest : public testing::Test {
 protected:
     TemporaryDirectory directory;
     fs::path dataHome = directory / "data";
-    // Runs the program with its data directory in dataHome; output holds stdout and stderr.
-    RunResult Tallyhex(std::vector<std::string> arguments)
+    // Runs the program with its data directory in dataHome and the environment changed further;
+    // output holds stdout and stderr.
+    RunResult Tallyhex(std::vector<std::string> arguments, EnvironmentChanges environment = {})
     {
         arguments.insert(arguments.begin(), TALLYHEX_BINARY);
-        return RunProgram({arguments, {{"XDG_DATA_HOME", dataHome.string()}}, {}, true});
+        environment["XDG_DATA_HOME"] = dataHome.string();
+        return RunProgram({arguments, environment, {}, true});
+    }
+    // The files of directory and what each holds.
+    std::map<std::string, std::string> Files() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(directory.Path()))
+            files[entry.path().lexically_relative(directory.Path())]
+                = entry.is_regular_file() ? ReadFile(entry.path()) : "";
+        return files;
     }
 };
 
@@ -50,20 +66,46 @@ TEST_F(CommandLineTest, ExportsTheHistoryInUseAndReadsItBack)
 TEST_F(CommandLineTest, AFaultyEventFileEndsTheRunWithoutOutputs)
 {
     struct Case {
-        const char* events;
-        const char* message;
+        std::string events;  // empty: the events file is a directory
+        std::string message;
     };
+    const std::string longLine = "button " + std::string(100, '7');
     for (const Case& c : {Case{"# open\nbutton 1000\nclick 3\n", ":3: not an event: click 3"},
                           Case{"button 1000\nbutton 1019\n", ":2: the front window has no button 1019"},
-                          Case{"menu 999\n", ":1: the front window's menu has no item 999"}}) {
+                          Case{"menu 999\n", ":1: the front window's menu has no item 999"},
+                          Case{longLine + "\n", ":1: not an event: " + longLine.substr(0, 80) + "...\n"},
+                          Case{"lbutton 65636 158\n", ":1: 65636 is not a coordinate from -32768 to 32767"},
+                          Case{"rbutton 100 -32769\n", ":1: -32769 is not a coordinate from -32768 to 32767"},
+                          Case{"button 1010\n\n# and on\nbutton 1000\n", ":4: the program has already ended"},
+                          Case{"", ": is a directory"}}) {
         const fs::path events = directory / "events";
-        std::ofstream(events) << c.events;
+        fs::remove_all(events);
+        if (c.events.empty())
+            fs::create_directory(events);
+        else
+            std::ofstream(events) << c.events;
         const fs::path state = directory / "state.json";
         const RunResult run = Tallyhex({"--play", events, "--state", state});
         EXPECT_EQ(run.status, 2) << c.events;
         EXPECT_NE(run.output.find(events.string() + c.message), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(state)) << c.events;
     }
+}
+
+TEST_F(CommandLineTest, EventsAreReadFromAPipeToo)
+{
+    const fs::path events = directory / "events";
+    ASSERT_EQ(mkfifo(events.c_str(), 0600), 0);
+    const fs::path state = directory / "state.json";
+    // The writer waits for the program to open the pipe.
+    std::thread writer([&] { std::ofstream(events) << "button 1001\n"; });
+    const RunResult run = Tallyhex({"--play", events, "--state", state});
+    // A reader of its own lets the writer through should the program never have opened the pipe.
+    const int release = ::open(events.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    ::close(release);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(ReadFile(state).find("\"ViewState\":2,"), std::string::npos);
 }
 
 TEST(EventLineTest, IsReadBackAsTheSameEvent)
@@ -87,14 +129,73 @@ TEST(EventLineTest, IsReadBackAsTheSameEvent)
     }
 }
 
-TEST_F(CommandLineTest, AnInvalidHistoryFileIsNamedWithItsLine)
+// Before any window exists, and so also without a display: the run ends with status 2 and the
+// history file's line and fault, and nothing is written.
+TEST_F(CommandLineTest, AnInvalidHistoryFileIsNamedWithItsLineBeforeAnyWindow)
 {
     const fs::path history = directory / "history.csv";
     std::ofstream(history) << "date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,7,23,24,27,28,55,46\n";
-    const RunResult run = Tallyhex({"--history", history, "--state", directory / "s.json"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.output.find(history.string() + ":2: 55 is not a number from 1 to 54"), std::string::npos)
-        << run.output;
+    const EnvironmentChanges noDisplay{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
+    for (const std::vector<std::string>& outputs :
+         {std::vector<std::string>{"--state", directory / "s.json"},
+          std::vector<std::string>{"--export-history", directory / "out.csv"}, std::vector<std::string>{}}) {
+        SCOPED_TRACE(outputs.empty() ? "no output" : outputs[0]);
+        const auto before = Files();
+        std::vector<std::string> arguments{"--history", history};
+        arguments.insert(arguments.end(), outputs.begin(), outputs.end());
+        const RunResult run = Tallyhex(arguments, noDisplay);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.output, history.string() + ":2: 55 is not a number from 1 to 54\n");
+        EXPECT_EQ(Files(), before);
+    }
+}
+
+// A command line that cannot be followed ends the run with status 2 and a message, before it
+// reads or writes any file: an option without its value, or an output that is one of the inputs.
+TEST_F(CommandLineTest, ABadCommandLineEndsTheRunBeforeAnythingIsWritten)
+{
+    const std::string history = (directory / "history.csv").string();
+    const std::string events = (directory / "events").string();
+    const std::string dataFile = (dataHome / "tallyhex" / "history.csv").string();
+    fs::create_directories(dataHome / "tallyhex");
+    std::ofstream(history) << "date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,7,23,24,27,28,30,46\n";
+    std::ofstream(dataFile) << "date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,1,2,3,4,5,6,7\n";
+    std::ofstream(events) << "button 1006\n";
+    fs::create_hard_link(events, directory / "events.hard");
+    fs::create_symlink("history.csv", directory / "history.link");
+    const std::string missing = (directory / "missing.csv").string();
+    const std::string folder = directory.Path().string();
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"--history", ""}, "tallyhex: --history needs a value, not an empty argument"},
+        {{"--state", "", "--play", events}, "tallyhex: --state needs a value, not an empty argument"},
+        {{"--export-history", ""}, "tallyhex: --export-history needs a value, not an empty argument"},
+        {{"--seed", ""}, "tallyhex: --seed needs a value, not an empty argument"},
+        {{"--history", history, "--state", history},
+         "tallyhex: --state " + history + " is the same file as --history " + history},
+        {{"--history", history, "--screenshot", folder + "/./history.csv"},
+         "tallyhex: --screenshot " + folder + "/./history.csv is the same file as --history " + history},
+        {{"--history", missing, "--state", missing},
+         "tallyhex: --state " + missing + " is the same file as --history " + missing},
+        {{"--play", events, "--state", events},
+         "tallyhex: --state " + events + " is the same file as --play " + events},
+        {{"--play", events, "--screenshot", events + ".hard"},
+         "tallyhex: --screenshot " + events + ".hard is the same file as --play " + events},
+        {{"--history", folder + "/history.link", "--export-history", history},
+         "tallyhex: --export-history " + history + " is the same file as --history " + folder + "/history.link"},
+        {{"--export-history", dataFile},
+         "tallyhex: --export-history " + dataFile + " is the same file as the history file " + dataFile},
+    };
+    for (const auto& [arguments, message] : cases) {
+        SCOPED_TRACE(message);
+        const auto before = Files();
+        const RunResult run = Tallyhex(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.output.starts_with(message + "\n")) << run.output;
+        EXPECT_EQ(Files(), before);
+    }
 }
 
 }  // namespace
