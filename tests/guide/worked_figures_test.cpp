@@ -5,6 +5,7 @@
 #include "framework/colours.h"
 #include "framework/ids.h"
 #include "support/program_fixture.h"
+#include "support/program_process.h"
 
 #include <fstream>
 #include <map>
@@ -252,6 +253,18 @@ TEST_F(GuideFiguresTest, StateOfTheCommandLineExample)
         EXPECT_NE(state.find(fragment), std::string::npos) << fragment;
         ExpectInGuide(fragment);
     }
+}
+
+TEST_F(GuideFiguresTest, SummaryOfTheImportExample)
+{
+    TemporaryDirectory history;
+    ProgramProcess import(
+        {.arguments = {"--import", "results.csv", "--dry-run", "--history", (history / "history.csv").string()},
+         .directory = SOURCE_DIR "/docs/examples"});
+    ASSERT_TRUE(import.WaitForEnd());
+    EXPECT_EQ(import.Outcome(), "exit status 0");
+    ASSERT_NE(import.Output().find("Dry run: nothing is written."), std::string::npos) << import.Output();
+    ExpectInGuide(import.Output());
 }
 
 }  // namespace
