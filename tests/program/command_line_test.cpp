@@ -96,14 +96,16 @@ TEST_F(CommandLineTest, AFaultyEventFileEndsTheRunWithoutOutputs)
         std::string message;
     };
     const std::string longLine = "button " + std::string(100, '7');
-    for (const Case& c : {Case{"# open\nbutton 1000\nclick 3\n", ":3: not an event: click 3"},
-                          Case{"button 1000\nbutton 1019\n", ":2: the front window has no button 1019"},
-                          Case{"menu 999\n", ":1: the front window's menu has no item 999"},
-                          Case{longLine + "\n", ":1: not an event: " + longLine.substr(0, 80) + "...\n"},
-                          Case{"lbutton 65636 158\n", ":1: 65636 is not a coordinate from -32768 to 32767"},
-                          Case{"rbutton 100 -32769\n", ":1: -32769 is not a coordinate from -32768 to 32767"},
-                          Case{"button 1010\n\n# and on\nbutton 1000\n", ":4: the program has already ended"},
-                          Case{"", ": is a directory"}}) {
+    for (const Case& c :
+         {Case{"# open\nbutton 1000\nclick 3\n", ":3: not an event: click 3"},
+          Case{"button 1000\nbutton 1019\n", ":2: the front window has no button 1019"},
+          Case{"menu 999\n", ":1: the front window's menu has no item 999"},
+          Case{longLine + "\n", ":1: not an event: " + longLine.substr(0, 80) + "...\n"},
+          Case{"lbutton 65636 158\n", ":1: 65636 is not a coordinate from -32768 to 32767"},
+          Case{"rbutton 100 -32769\n", ":1: -32769 is not a coordinate from -32768 to 32767"},
+          Case{"button 1010\n\n# and on\nbutton 1000\n", ":4: the program has already ended"},
+          Case{"key Tab\n", ":1: not an event: key Tab"}, Case{"key Shift+\n", ":1: not an event: key Shift+"},
+          Case{"key space\n", ":1: not an event: key space"}, Case{"", ": is a directory"}}) {
         const fs::path events = directory / "events";
         fs::remove_all(events);
         if (c.events.empty())
@@ -116,6 +118,17 @@ TEST_F(CommandLineTest, AFaultyEventFileEndsTheRunWithoutOutputs)
         EXPECT_NE(run.output.find(events.string() + c.message), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(state)) << c.events;
     }
+}
+
+TEST_F(CommandLineTest, KeysPickTheTestedNumberOfTheConjunctionAnalyzer)
+{
+    const fs::path events = directory / "events";
+    std::ofstream(events) << "button 1002\nkey Right\nkey Right\nkey Right\nkey Shift+Space\nkey Return\n";
+    const fs::path state = directory / "state.json";
+    ASSERT_EQ(Tallyhex("--play " + events.string() + " --state " + state.string()).status, 0);
+    const std::string json = Contents(state);
+    EXPECT_NE(json.find("\"TestedNumber\":3,"), std::string::npos) << json;
+    EXPECT_NE(json.find("candidate: number 3\"}"), std::string::npos) << json;
 }
 
 TEST_F(CommandLineTest, EventsAreReadFromAPipeToo)
@@ -131,11 +144,11 @@ TEST_F(CommandLineTest, EventsAreReadFromAPipeToo)
 
 TEST(EventLineTest, IsReadBackAsTheSameEvent)
 {
-    const PlayEvent events[] = {{PlayEvent::Kind::Button, 1000, {}, 0},
-                                {PlayEvent::Kind::Menu, 654, {}, 0},
-                                {PlayEvent::Kind::LeftButton, 0, {-5, 12}, 0},
-                                {PlayEvent::Kind::RightButton, 0, {639, 440}, 0},
-                                {PlayEvent::Kind::DialogClose, 0, {}, 0}};
+    const PlayEvent events[]
+        = {{PlayEvent::Kind::Button, 1000, {}, 0},        {PlayEvent::Kind::Menu, 654, {}, 0},
+           {PlayEvent::Kind::LeftButton, 0, {-5, 12}, 0}, {PlayEvent::Kind::RightButton, 0, {639, 440}, 0},
+           {PlayEvent::Kind::DialogClose, 0, {}, 0},      {PlayEvent::Kind::Key, int(Key::Left), {}, 0},
+           {PlayEvent::Kind::Key, int(Key::Menu), {}, 0}, {PlayEvent::Kind::Key, int(Key::Space), {}, 0, true}};
     std::string text;
     for (const PlayEvent& event : events)
         text += EventLine(event) + "\n";
@@ -147,7 +160,9 @@ TEST(EventLineTest, IsReadBackAsTheSameEvent)
         EXPECT_EQ((*read)[i].kind, events[i].kind) << EventLine(events[i]);
         EXPECT_EQ((*read)[i].id, events[i].id) << EventLine(events[i]);
         EXPECT_EQ((*read)[i].position, events[i].position) << EventLine(events[i]);
+        EXPECT_EQ((*read)[i].shift, events[i].shift) << EventLine(events[i]);
     }
+    EXPECT_EQ(EventLine(events[7]), "key Shift+Space");
 }
 
 // Before any window exists, and so also without a display: the run ends with status 2 and the
