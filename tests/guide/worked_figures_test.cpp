@@ -4,9 +4,9 @@
 #include "app/headless_run.h"
 #include "framework/colours.h"
 #include "framework/ids.h"
+#include "support/child_process.h"
 #include "support/files.h"
 #include "support/program_fixture.h"
-#include "support/program_process.h"
 
 #include <fstream>
 #include <map>
@@ -251,13 +251,12 @@ TEST_F(GuideFiguresTest, StateOfTheCommandLineExample)
 TEST_F(GuideFiguresTest, SummaryOfTheImportExample)
 {
     TemporaryDirectory history;
-    ProgramProcess import(
-        {.arguments = {"--import", "results.csv", "--dry-run", "--history", (history / "history.csv").string()},
+    const RunResult import = RunProgram(
+        {.arguments = {TALLYHEX_BINARY, "--import", "results.csv", "--dry-run", "--history", history / "history.csv"},
          .directory = SOURCE_DIR "/docs/examples"});
-    ASSERT_TRUE(import.WaitForEnd());
-    EXPECT_EQ(import.Outcome(), "exit status 0");
-    ASSERT_NE(import.Output().find("Dry run: nothing is written."), std::string::npos) << import.Output();
-    ExpectInGuide(import.Output());
+    EXPECT_EQ(import.status, 0);
+    ASSERT_NE(import.output.find("Dry run: nothing is written."), std::string::npos) << import.output;
+    ExpectInGuide(import.output);
 }
 
 }  // namespace
