@@ -14,6 +14,8 @@ private:
     static const ResponseTable EntryTable;
 
     void SaveNewData();
+    // A close or Escape asks first whether to drop an entry that differs from the stored draw.
+    void LeaveAskedKeepingTheEntry(const Message& message);
     void LeftButtonDown(const Message& message);
     void RightButtonDown(const Message& message);
     void Press(const Message& message, std::int16_t button);
