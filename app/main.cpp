@@ -7,6 +7,8 @@
 #include "framework/globals.h"
 #include "history/draw_history.h"
 #include "history/history_file.h"
+#include "history/results_file.h"
+#include "history/results_merge.h"
 
 #include <charconv>
 #include <cstdio>
@@ -27,6 +29,12 @@ Analyses the draw history of a 6-of-54 lotto game with a bonus number.
   --history FILE         use the draw history in FILE (CSV) and save new draws there;
                          when FILE does not exist yet, start from the built-in history
   --export-history FILE  write the history in use to FILE (CSV) and exit
+  --import RESULTS       merge the draws of the results file RESULTS, as a lottery or a
+                         results site publishes it, into the history in use (that of
+                         --history, else the user's data file), print what changed and exit
+  --dry-run              with --import: print what would change and write nothing
+  --prefer-import        with --import: where both hold a draw with other numbers, take the
+                         numbers of RESULTS (the history keeps its own otherwise)
   --seed N               seed the random generator with N (and each later seeding with the
                          next number) instead of the time of day
   --play EVENTS          apply the events of the file EVENTS, one a line:
@@ -35,6 +43,10 @@ Analyses the draw history of a 6-of-54 lotto game with a bonus number.
                            lbutton X Y    press the left mouse button at (X, Y)
                            rbutton X Y    press the right mouse button at (X, Y)
                            dialog close   close the open dialog
+                           key NAME       press the key NAME on the front window's
+                                          picture: Left, Right, Up, Down, Space,
+                                          Return, Enter or Menu, with Shift as
+                                          Shift+NAME
                          blank lines and lines starting with # are skipped
   --screenshot OUT.png   write the front window's client area (640 by 440) as a PNG;
                          while a dialog is open, the dialog
@@ -57,8 +69,13 @@ first draw (1987-06-03) on, without gaps: the draw's date as YYYY-MM-DD (Wednesd
 Saturdays), its six regular numbers and its bonus number, or seven 0 for a draw whose numbers
 are missing.
 
-Exit status: 0 on success, 2 for a bad command line, history file or event file, 3 when a
-run without a display could not save a draw.
+Results file for --import: its separator (comma, semicolon, tab or blanks) and its date style
+(1987-06-03, 03/06/1987, 6/3/1987, Jun 3, 1987, Wed, 03 Jun 1987) are found from the file; a
+header line names the columns (date, n1..n6 or ball 1..ball 6, bonus; others are ignored),
+else each line is the date, the six numbers and the bonus number.
+
+Exit status: 0 on success, 2 for a bad command line, history file, event file or results file,
+3 when a run without a display could not save a draw or an import could not write the history.
 )";
 
 struct CommandLine {
@@ -68,6 +85,9 @@ struct CommandLine {
     std::optional<std::string> play;
     std::optional<std::string> screenshot;
     std::optional<std::string> state;
+    std::optional<std::string> import;
+    bool dryRun = false;
+    bool preferImport = false;
     bool help = false;
     bool version = false;
 };
@@ -85,6 +105,14 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
             line.version = true;
             continue;
         }
+        if (option == "--dry-run") {
+            line.dryRun = true;
+            continue;
+        }
+        if (option == "--prefer-import") {
+            line.preferImport = true;
+            continue;
+        }
         std::optional<std::string>* target = nullptr;
         if (option == "--history")
             target = &line.history;
@@ -96,6 +124,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
             target = &line.screenshot;
         else if (option == "--state")
             target = &line.state;
+        else if (option == "--import")
+            target = &line.import;
         else if (option != "--seed") {
             error = "unknown option " + option;
             return std::nullopt;
@@ -120,6 +150,14 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
             return std::nullopt;
         }
         line.seed = seed;
+    }
+    if ((line.dryRun || line.preferImport) && !line.import) {
+        error = std::string(line.dryRun ? "--dry-run" : "--prefer-import") + " needs --import";
+        return std::nullopt;
+    }
+    if (line.import && (line.play || line.screenshot || line.state || line.exportHistory)) {
+        error = "--import cannot be combined with --play, --screenshot, --state or --export-history";
+        return std::nullopt;
     }
     return line;
 }
@@ -177,6 +215,47 @@ bool WriteOutput(const std::string& path, std::string_view content)
     return false;
 }
 
+// Merges a results file into the history in use, with or without a display.
+int RunImport(const CommandLine& line)
+{
+    const ResultsReading reading = ReadResultsFile(*line.import);
+    if (!reading.read) {
+        std::cerr << "tallyhex: " << reading.error << "\n";
+        return 2;
+    }
+    std::string error;
+    std::string notice;
+    if (!InstallStartHistory(line.history, UserHistoryFile(), error, notice)) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    if (!notice.empty())
+        std::cerr << notice << "\n";
+    BuildTwoYearWindow();  // sets DrawCount
+    const ResultsMerge merge
+        = MergeResults({DrawArchive, static_cast<std::size_t>(DrawCount)}, reading.draws, line.preferImport);
+    const ImportReport report = DescribeImport(reading, merge, *line.import, line.preferImport);
+    std::cout << report.summary << report.details;
+    if (line.dryRun) {
+        std::cout << "Dry run: nothing is written.\n";
+        return 0;
+    }
+    if (!merge.changed) {
+        std::cout << "Nothing to write: the import changes nothing in the history.\n";
+        return 0;
+    }
+    if (KeptHistoryFile.path.empty()) {
+        std::cerr << "tallyhex: no place to keep the history: give --history FILE (no home directory is known)\n";
+        return 3;
+    }
+    if (!ReplaceHistoryKept(KeptHistoryFile, merge.draws, error)) {
+        std::cerr << "tallyhex: " << error << "\n";
+        return 3;
+    }
+    std::cout << "Written: " << KeptHistoryFile.path << " now holds " << merge.draws.size() << " draws.\n";
+    return 0;
+}
+
 bool WriteOutputs(Application& application, const CommandLine& line)
 {
     bool written = true;
@@ -213,6 +292,9 @@ int main(int argc, char** argv)
         std::cout << "Tallyhex Analyzer " << TALLYHEX_VERSION << "\n";
         return 0;
     }
+
+    if (line->import)
+        return RunImport(*line);
 
     // Only a run with a display keeps the history in the user's data file, and an export writes
     // out what such a run would show; a run without a display touches no file but those it is given.

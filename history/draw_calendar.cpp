@@ -111,4 +111,56 @@ std::string IsoDate(int drawIndex)
     return text;
 }
 
+bool IsValidDate(const CalendarDate& date)
+{
+    return date.month >= 1 && date.month <= 12 && date.day >= 1
+        && date.day <= GregorianMonthLength(date.year, date.month);
+}
+
+namespace {
+
+// Days from March 1, year 0 of the proleptic Gregorian calendar: months count from March, so
+// that a leap day ends its year.
+long DayNumber(const CalendarDate& date)
+{
+    const long year = date.month <= 2 ? date.year - 1 : date.year;
+    const long era = (year >= 0 ? year : year - 399) / 400;
+    const long yearOfEra = year - era * 400;
+    const long dayOfYear = (153 * (date.month + (date.month > 2 ? -3 : 9)) + 2) / 5 + date.day - 1;
+    const long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra;
+}
+
+// Days from Wednesday June 3, 1987, the first draw.
+long DaysFromFirstDraw(const CalendarDate& date) { return DayNumber(date) - DayNumber({1987, 6, 3}); }
+
+}  // namespace
+
+int WeekdayOf(const CalendarDate& date)
+{
+    constexpr int Wednesday = 3;
+    return static_cast<int>(((DaysFromFirstDraw(date) + Wednesday) % 7 + 7) % 7);
+}
+
+std::string DateName(const CalendarDate& date)
+{
+    return std::string(MonthNames[date.month]) + " " + std::to_string(date.day) + ", " + std::to_string(date.year);
+}
+
+DatePlace PlaceDate(const CalendarDate& date)
+{
+    const long days = DaysFromFirstDraw(date);
+    if (days < 0)
+        return {DatePlace::Kind::BeforeFirstDraw};
+    // Each week holds two draws: its Wednesday and, three days later, its Saturday.
+    const long week = days / 7;
+    const long dayOfWeek = days % 7;
+    if (dayOfWeek != 0 && dayOfWeek != 3)
+        return {DatePlace::Kind::NoDrawDay};
+    const long drawIndex = week * 2 + (dayOfWeek == 3 ? 1 : 0);
+    if (drawIndex >= MaxDrawCount)
+        return {DatePlace::Kind::PastLastDraw};
+    return {DatePlace::Kind::Draw, static_cast<int>(drawIndex)};
+}
+
 }  // namespace Calendar

@@ -43,4 +43,24 @@ std::string CellText(const MonthShape& month, int week, int column);
 // "1987-06-03"
 std::string IsoDate(int drawIndex);
 
+// Any date of the Gregorian calendar, as written in a results file.
+struct CalendarDate {
+    int year;
+    int month;  // 1..12
+    int day;
+};
+
+bool IsValidDate(const CalendarDate& date);
+// 0 = Sunday .. 6 = Saturday, of a valid date.
+int WeekdayOf(const CalendarDate& date);
+// "June 3, 1987"
+std::string DateName(const CalendarDate& date);
+
+// Where a valid date lies on the calendar of draws.
+struct DatePlace {
+    enum class Kind { Draw, NoDrawDay, BeforeFirstDraw, PastLastDraw } kind;
+    int drawIndex = -1;  // 0..MaxDrawCount-1 when kind is Draw
+};
+DatePlace PlaceDate(const CalendarDate& date);
+
 }  // namespace Calendar

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 #include "history/draw_calendar.h"
 
@@ -84,8 +85,9 @@ std::string CheckHeader(std::string_view line)
     return "the header should be \"" + std::string(HeaderLine) + "\"";
 }
 
-// One number field into number (0..54), or what is wrong with it.
-std::string ParseNumber(std::string_view text, std::uint8_t& number)
+}  // namespace
+
+std::string ParseDrawNumber(std::string_view text, std::uint8_t& number)
 {
     const bool negative = !text.empty() && text.front() == '-';
     const std::string_view digits = negative ? text.substr(1) : text;
@@ -100,7 +102,7 @@ std::string ParseNumber(std::string_view text, std::uint8_t& number)
     return {};
 }
 
-std::string CheckNumbersOfOneDraw(const DrawRecord& record)
+std::string CheckDrawNumbers(const DrawRecord& record)
 {
     if (record.IsMissing())
         return {};
@@ -116,6 +118,8 @@ std::string CheckNumbersOfOneDraw(const DrawRecord& record)
     }
     return {};
 }
+
+namespace {
 
 std::string ParseDrawLine(std::string_view line, int drawIndex, DrawRecord& record)
 {
@@ -135,11 +139,11 @@ std::string ParseDrawLine(std::string_view line, int drawIndex, DrawRecord& reco
     if (split.fields[0] != expectedDate)
         return "date " + Cut(split.fields[0]) + " should be " + expectedDate;
     for (int position = 1; position <= 7; ++position) {
-        std::string problem = ParseNumber(split.fields[position], record[position]);
+        std::string problem = ParseDrawNumber(split.fields[position], record[position]);
         if (!problem.empty())
             return problem;
     }
-    return CheckNumbersOfOneDraw(record);
+    return CheckDrawNumbers(record);
 }
 
 HistoryReadResult Invalid(std::string error) { return {HistoryReadResult::Status::Invalid, {}, std::move(error), {}}; }
@@ -166,6 +170,16 @@ FileIdentity IdentityAt(const std::string& path)
 
 }  // namespace
 
+std::string_view TakeLine(std::string_view& content)
+{
+    const auto end = content.find('\n');
+    std::string_view line = content.substr(0, end);
+    content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    return line;
+}
+
 HistoryReadResult ParseHistory(std::string_view content, std::string_view fileName)
 {
     if (content.starts_with(ByteOrderMark))
@@ -176,11 +190,7 @@ HistoryReadResult ParseHistory(std::string_view content, std::string_view fileNa
     int lineNumber = 0;
     while (!content.empty()) {
         ++lineNumber;
-        const auto end = content.find('\n');
-        std::string_view line = content.substr(0, end);
-        content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
+        const std::string_view line = TakeLine(content);
 
         std::string problem = FindNonTextByte(line);
         if (problem.empty() && lineNumber == 1)
@@ -200,7 +210,16 @@ HistoryReadResult ParseHistory(std::string_view content, std::string_view fileNa
     return {HistoryReadResult::Status::Loaded, std::move(draws), {}, {}};
 }
 
-WholeFile ReadWholeFile(const std::string& path, bool takesPipes)
+namespace {
+
+std::string LargerThan(long long sizeLimit)
+{
+    return "is larger than " + std::to_string(sizeLimit / (1024 * 1024)) + " MiB";
+}
+
+}  // namespace
+
+WholeFile ReadWholeFile(const std::string& path, bool takesPipes, std::optional<long long> sizeLimit)
 {
     // A history file is opened without waiting, so that a named pipe given as one cannot hang
     // the program.
@@ -222,6 +241,8 @@ WholeFile ReadWholeFile(const std::string& path, bool takesPipes)
         problem = "is not a regular file or a pipe";
     } else if (!takesPipes && !S_ISREG(status.st_mode)) {
         problem = "is not a regular file";
+    } else if (sizeLimit && status.st_size > *sizeLimit) {
+        problem = LargerThan(*sizeLimit);
     } else {
         file.content.reserve(static_cast<std::size_t>(status.st_size));
         char buffer[65536];
@@ -234,6 +255,11 @@ WholeFile ReadWholeFile(const std::string& path, bool takesPipes)
             if (got <= 0)
                 break;
             file.content.append(buffer, static_cast<std::size_t>(got));
+            // A file that grows while it is read, or a pipe, is held to the limit too.
+            if (sizeLimit && static_cast<long long>(file.content.size()) > *sizeLimit) {
+                problem = LargerThan(*sizeLimit);
+                break;
+            }
         }
     }
     close(fd);
@@ -564,4 +590,17 @@ bool SaveDrawKept(HistoryFile& file, int entrySlot, const DrawRecord& record, st
     else
         draws[drawIndex] = record;
     return SaveHistoryKept(file, draws, error) && SaveDraw(entrySlot, record);
+}
+
+bool ReplaceHistoryKept(HistoryFile& file, const std::vector<DrawRecord>& draws, std::string& error)
+{
+    if (draws.empty() || draws.size() > MaxDrawCount) {
+        error = "a history holds 1 to 9362 draws, not " + std::to_string(draws.size());
+        return false;
+    }
+    if (!SaveHistoryKept(file, draws, error))
+        return false;
+    InstallHistory(draws);
+    BuildTwoYearWindow();
+    return true;
 }

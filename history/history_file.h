@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,19 +59,30 @@ struct HistoryReadResult {
 // regular file, or with takesPipes also a named pipe, which is then read as a stream, waiting for
 // its writer. The error names path: "PATH: does not exist" (status Missing), "PATH: is a
 // directory", "PATH: is not a regular file" ("... or a pipe"), "PATH: cannot open: Permission
-// denied", "PATH: cannot read: Input/output error".
+// denied", "PATH: cannot read: Input/output error"; with a sizeLimit also "PATH: is larger than
+// 64 MiB" (a limit of 64 MiB), checked before reading and while reading.
 struct WholeFile {
     enum class Status { Read, Missing, Failed } status;
     std::string content;
     std::string error;  // empty only when Read
     FileIdentity identity;  // of what stands at path
 };
-WholeFile ReadWholeFile(const std::string& path, bool takesPipes);
+WholeFile ReadWholeFile(const std::string& path, bool takesPipes, std::optional<long long> sizeLimit = std::nullopt);
 
 // Reads the file (ReadWholeFile, no pipes); never changes it.
 HistoryReadResult ReadHistoryFile(const std::string& path);
 // fileName only names the file in the error.
 HistoryReadResult ParseHistory(std::string_view content, std::string_view fileName);
+
+// One number field into number (0..54), or what is wrong with it: "\"1x\" is not a number",
+// "55 is not a number from 1 to 54".
+std::string ParseDrawNumber(std::string_view text, std::uint8_t& number);
+// What is wrong with the seven numbers of a draw, or nothing: "23 appears twice", "0 beside other
+// numbers (a missing draw has seven 0)".
+std::string CheckDrawNumbers(const DrawRecord& record);
+
+// The first line of content, without its LF or CRLF end, taken off content.
+std::string_view TakeLine(std::string_view& content);
 
 // Draws from draw index 0 on as history file text, LF line ends; without draws, those of the
 // store, DrawArchive[0..DrawCount-1].
@@ -116,3 +128,7 @@ bool SaveHistoryKept(HistoryFile& file, std::span<const DrawRecord> draws, std::
 // safely replaced. On a failure the store is as it was and error says why ("cannot create a
 // temporary file in DIR: Permission denied").
 bool SaveDrawKept(HistoryFile& file, int entrySlot, const DrawRecord& record, std::string& error);
+
+// Replaces the whole history alike: the file first (SaveHistoryKept), then the store (and
+// TwoYearWindow).
+bool ReplaceHistoryKept(HistoryFile& file, const std::vector<DrawRecord>& draws, std::string& error);

@@ -324,10 +324,10 @@ void FrameWidget::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
-        application_.PressKey(Application::Key::Escape);
+        application_.PressCommonKey(Application::CommonKey::Escape);
         break;
     case Qt::Key_F1:
-        application_.PressKey(Application::Key::Help);
+        application_.PressCommonKey(Application::CommonKey::Help);
         break;
     case Qt::Key_F10: {
         // The menu bar highlights its first popup when Alt goes down and up on its own.
@@ -411,6 +411,11 @@ bool DisplayNamed()
 
 QApplication& Toolkit(int& argc, char** argv, const std::string& noDisplay)
 {
+    // The program's id is its window class on X11, taken from the application name, and its app
+    // id on Wayland, taken from the desktop file name: desktops find its launcher entry and icon
+    // by it.
+    QCoreApplication::setApplicationName(TALLYHEX_APP_ID);
+    QGuiApplication::setDesktopFileName(TALLYHEX_APP_ID);
     // Kept for the life of the process: fonts and glyphs rasterised once stay valid.
     static QApplication* toolkit = [&] {
         if (!DisplayNamed()) {
@@ -449,8 +454,6 @@ Application::Application(std::string name, int& argc, char** argv, Options optio
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The peer needs the toolkit's application object before any widget exists.
     peer_ = std::make_unique<ApplicationPeer>(*this, argc, argv, options_.noDisplay);
-    // Desktops find the launcher entry, and with it the icon, under the program's name.
-    QGuiApplication::setDesktopFileName(QCoreApplication::applicationName());
     // Every text is laid out for the built-in font: without it the program does not run.
     if (std::string error; !LoadProgramFont(error)) {
         std::fprintf(stderr, "tallyhex: %s\n", error.c_str());
@@ -599,12 +602,12 @@ void Application::RequestClose()
     ProcessPending();
 }
 
-void Application::PressKey(Key key)
+void Application::PressCommonKey(CommonKey key)
 {
     Window* front = FrontWindow();
     if (!front)
         return;
-    if (key == Key::Escape) {
+    if (key == CommonKey::Escape) {
         if (dialog_)
             CloseDialog();
         else
@@ -646,6 +649,12 @@ void Application::PressMouse(MessageKind button, Point position)
 {
     if (Window* front = FrontWindow(); front && !dialog_)
         front->Dispatch({button, 0, position});
+}
+
+void Application::PressKey(KeyPress press)
+{
+    if (Window* front = FrontWindow(); front && !dialog_)
+        front->Dispatch({MessageKind::KeyDown, int(press.key), {}, press.shift});
 }
 
 void Application::ExecDialog(std::unique_ptr<Dialog> dialog)

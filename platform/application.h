@@ -63,6 +63,8 @@ public:
     // shows no such item.
     bool MenuBarShowsEnabled(int command) const;
     void PressMouse(MessageKind button, Point position);
+    // A key pressed on the front window's surface.
+    void PressKey(KeyPress press);
     // The window system asks to close the front window (its close box, Alt+F4, its window
     // menu): the window answers MessageKind::Close, or closes when it has no answer. An open
     // dialog ends instead, as its OK would end it.
@@ -71,8 +73,8 @@ public:
     // answers MessageKind::Escape. Help: with a dialog open nothing; else the front window's
     // help item runs when its help popup (the first at the right end of the menu bar) holds
     // just one, and otherwise the popup opens for the user to pick one.
-    enum class Key { Escape, Help };
-    void PressKey(Key key);
+    enum class CommonKey { Escape, Help };
+    void PressCommonKey(CommonKey key);
 
     // Asks whether to drop what the user entered, with the answers Discard and Cancel; true for
     // Discard. Without a display nobody can answer, and the answer is Cancel.

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the program's emblem (BITMAP_1) and window icon (HX).
+"""Draws the program's emblem (BITMAP_1), window icon (HX) and desktop icon.
 
-Writes resources/bitmap_1.xpm, resources/hx.xpm and resources/tallyhex.png
-(the icon at 256x256 for the desktop launcher). Standard library only and
-fully deterministic, so running it again reproduces the committed files.
+Writes resources/bitmap_1.xpm, resources/hx.xpm and, in resources/icons/,
+the desktop icon as scalable.svg and as PNGs of 16 to 256 pixels with a
+transparent background, all from one list of shapes. Standard library only
+and fully deterministic, so running it again reproduces the committed files.
 
 Usage: tools/make_images.py [resource directory]
 """
@@ -131,12 +132,6 @@ class Canvas:
                         break
         for x, y in edge:
             self.put(x, y, colour)
-
-    def scaled(self, factor):
-        big = Canvas(self.width * factor, self.height * factor, "black")
-        big.pixels = [[colour for colour in row for _ in range(factor)]
-                      for row in self.pixels for _ in range(factor)]
-        return big
 
 
 def text_width(text, font, scale, spacing=1):
@@ -287,31 +282,132 @@ def xpm_text(canvas, name):
     return "\n".join(lines) + "\n"
 
 
-def png_bytes(canvas):
+def png_file(width, height, rows, colour_type):
+    """A PNG of 8-bit samples; rows holds each row's bytes, colour type 2 is
+    RGB and 6 is RGBA."""
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + \
             struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    raw = b"".join(b"\x00" + bytes(v for c in row for v in PALETTE[c])
-                   for row in canvas.pixels)
-    header = struct.pack(">IIBBBBB", canvas.width, canvas.height, 8, 2, 0, 0,
-                         0)
+    raw = b"".join(b"\x00" + row for row in rows)
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+# The desktop icon: the window icon's design (a pointy-top hexagon with a
+# yellow rim and the letters HX with a shadow) as convex polygons on a grid of
+# 256 units, painted in order over a transparent ground.
+DESKTOP_ICON_UNITS = 256
+DESKTOP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+
+def hexagon_corners(cx, cy, radius):
+    return [(cx + radius * math.cos(math.radians(90 + 60 * k)),
+             cy - radius * math.sin(math.radians(90 + 60 * k)))
+            for k in range(6)]
+
+
+def box(left, top, width, height):
+    return [(left, top), (left + width, top), (left + width, top + height),
+            (left, top + height)]
+
+
+def desktop_icon_shapes():
+    letters = [
+        box(72, 88, 16, 80), box(112, 88, 16, 80), box(88, 120, 24, 16),
+        [(136, 88), (155, 88), (192, 168), (173, 168)],
+        [(173, 88), (192, 88), (155, 168), (136, 168)],
+    ]
+    shadow = 6
+
+    def shifted(polygon):
+        return [(x + shadow, y + shadow) for x, y in polygon]
+
+    return ([(hexagon_corners(128, 128, 126), "yellow"),
+             (hexagon_corners(128, 128, 110), "red"),
+             (hexagon_corners(128, 128, 102), "dark_red")]
+            + [(shifted(letter), "black") for letter in letters]
+            + [(letter, "white") for letter in letters])
+
+
+def svg_text(shapes):
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             f'<svg xmlns="http://www.w3.org/2000/svg" width="{DESKTOP_ICON_UNITS}" '
+             f'height="{DESKTOP_ICON_UNITS}" '
+             f'viewBox="0 0 {DESKTOP_ICON_UNITS} {DESKTOP_ICON_UNITS}">']
+    for polygon, colour in shapes:
+        points = " ".join(f"{x:.2f},{y:.2f}" for x, y in polygon)
+        r, g, b = PALETTE[colour]
+        lines.append(f'  <polygon points="{points}" fill="#{r:02X}{g:02X}{b:02X}"/>')
+    lines.append("</svg>")
+    return "\n".join(lines) + "\n"
+
+
+def convex_span(polygon, y):
+    """Where the horizontal line at y crosses a convex polygon, or None."""
+    crossings = []
+    for (x0, y0), (x1, y1) in zip(polygon, polygon[1:] + polygon[:1]):
+        if (y0 <= y < y1) or (y1 <= y < y0):
+            crossings.append(x0 + (y - y0) * (x1 - x0) / (y1 - y0))
+    if len(crossings) < 2:
+        return None
+    return min(crossings), max(crossings)
+
+
+def coverage(polygon, size, rows_per_pixel=16):
+    """The share of each pixel that the polygon covers, exact across and
+    sampled on rows_per_pixel lines down each pixel."""
+    scale = size / DESKTOP_ICON_UNITS
+    polygon = [(x * scale, y * scale) for x, y in polygon]
+    covered = [[0.0] * size for _ in range(size)]
+    for sample in range(size * rows_per_pixel):
+        span = convex_span(polygon, (sample + 0.5) / rows_per_pixel)
+        if span is None:
+            continue
+        left, right = max(span[0], 0.0), min(span[1], float(size))
+        row = covered[sample // rows_per_pixel]
+        for x in range(int(left), min(int(math.ceil(right)), size)):
+            overlap = min(right, x + 1) - max(left, x)
+            row[x] += overlap / rows_per_pixel
+    return covered
+
+
+def desktop_icon_png(shapes, size):
+    """Paints the shapes in order with "over" compositing on transparency."""
+    pixels = [[(0.0, 0.0, 0.0, 0.0)] * size for _ in range(size)]
+    for polygon, colour in shapes:
+        rgb = PALETTE[colour]
+        for y, row in enumerate(coverage(polygon, size)):
+            for x, alpha in enumerate(row):
+                if alpha <= 0:
+                    continue
+                alpha = min(alpha, 1.0)
+                r, g, b, a = pixels[y][x]
+                out = alpha + a * (1 - alpha)
+                mixed = [(c * alpha + d * a * (1 - alpha)) / out
+                         for c, d in zip(rgb, (r, g, b))]
+                pixels[y][x] = (*mixed, out)
+    rows = [bytes(int(round(v)) if i < 3 else int(round(v * 255))
+                  for p in row for i, v in enumerate(p))
+            for row in pixels]
+    return png_file(size, size, rows, 6)
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     target = sys.argv[1] if len(sys.argv) > 1 else \
         os.path.join(here, "..", "resources")
-    os.makedirs(target, exist_ok=True)
-    icon = make_icon()
+    os.makedirs(os.path.join(target, "icons"), exist_ok=True)
+    shapes = desktop_icon_shapes()
     outputs = {
         "bitmap_1.xpm": xpm_text(make_emblem(), "bitmap_1").encode(),
-        "hx.xpm": xpm_text(icon, "hx").encode(),
-        "tallyhex.png": png_bytes(icon.scaled(8)),
+        "hx.xpm": xpm_text(make_icon(), "hx").encode(),
+        "icons/scalable.svg": svg_text(shapes).encode(),
     }
+    for size in DESKTOP_ICON_SIZES:
+        outputs[f"icons/{size}.png"] = desktop_icon_png(shapes, size)
     for name, data in outputs.items():
         with open(os.path.join(target, name), "wb") as out:
             out.write(data)

@@ -18,6 +18,7 @@ const ResponseTable TDataEntryWindow::EntryTable{
         OnMessage<TDataEntryWindow>(MessageKind::LeftButtonDown, &TDataEntryWindow::LeftButtonDown),
         OnMessage<TDataEntryWindow>(MessageKind::Close, &TDataEntryWindow::LeaveAskedKeepingTheEntry),
         OnMessage<TDataEntryWindow>(MessageKind::Escape, &TDataEntryWindow::LeaveAskedKeepingTheEntry),
+        OnKeys<TDataEntryWindow>(&TDataEntryWindow::KeyDown),
     },
     &TAnalyzerWindow::SharedTable};
 
@@ -76,6 +77,7 @@ TDataEntryWindow::TDataEntryWindow(Window* parent, std::string caption) : TAnaly
     AddButton(id_ExitSubView, "Exit without Saving", 353, 356, 279, 80);
     ClickX = 0;
     ClickY = 0;
+    KeyCandidate = 0;
     for (int k = 1; k <= 7; ++k)
         EntryNumbers[k] = TwoYearWindow[EntrySlot][k];
 }
@@ -110,7 +112,8 @@ void TDataEntryWindow::Paint(DeviceContext& dc)
             const int number = 7 * c + r + 1;
             if (number > 54)
                 continue;
-            FrameBox(dc, 41 * c + 21, 39 * r + 141, 41 * c + 58, 39 * r + 176, 3, Navy);
+            FrameBox(dc, 41 * c + 21, 39 * r + 141, 41 * c + 58, 39 * r + 176, 3,
+                     number == KeyCandidate ? Yellow : Navy);
             dc.TextOut(41 * c + 32, 39 * r + 151, NumberField(number, 2));
         }
 
@@ -176,9 +179,12 @@ void TAnalyzerWindow::EntryClick()
     for (int k = 1; k <= 6; ++k)
         if (EntryNumbers[k] != 0)
             regular += " " + std::to_string(EntryNumbers[k]);
-    dc.SayFigures({"regular numbers:" + (regular.empty() ? std::string(" none") : regular),
-                   "bonus number: " + (EntryNumbers[7] != 0 ? std::to_string(EntryNumbers[7]) : std::string("none")),
-                   EntryInvalid == 0 ? "the entry can be saved" : "the entry cannot be saved"});
+    std::vector<std::string> figures{
+        "regular numbers:" + (regular.empty() ? std::string(" none") : regular),
+        "bonus number: " + (EntryNumbers[7] != 0 ? std::to_string(EntryNumbers[7]) : std::string("none")),
+        EntryInvalid == 0 ? "the entry can be saved" : "the entry cannot be saved"};
+    SayCandidate(figures);
+    dc.SayFigures(std::move(figures));
 }
 
 void TDataEntryWindow::LeftButtonDown(const Message& message) { Press(message, 0); }
@@ -193,8 +199,20 @@ void TDataEntryWindow::Press(const Message& message, std::int16_t button)
         SendInternalCommand(cm_EntryClick);
 }
 
-// The file takes the draw first; when it cannot, the view stays open with the entry as it is,
-// so that nothing typed is lost and the user can try again or leave.
+// The candidate moves by rows and columns of the grid; a pick presses in its cell.
+void TDataEntryWindow::KeyDown(const Message& message)
+{
+    const CandidateKey effect = ApplyCandidateKey(message, 1, 7);
+    if (effect == CandidateKey::Moved) {
+        InvalidateAnalysisArea();
+        return;
+    }
+    if (effect == CandidateKey::Other)
+        return;
+    const Point centre{41 * ((KeyCandidate - 1) / 7) + 39, 39 * ((KeyCandidate - 1) % 7) + 158};
+    Press({MessageKind::LeftButtonDown, 0, centre}, effect == CandidateKey::RightPick ? 1 : 0);
+}
+
 void TDataEntryWindow::LeaveAskedKeepingTheEntry(const Message& message)
 {
     if (EntryDiffersFromStoredDraw()
@@ -203,6 +221,8 @@ void TDataEntryWindow::LeaveAskedKeepingTheEntry(const Message& message)
     LeaveAsked(message);
 }
 
+// The file takes the draw first; when it cannot, the view stays open with the entry as it is,
+// so that nothing typed is lost and the user can try again or leave.
 void TDataEntryWindow::SaveNewData()
 {
     if (EntryInvalid != 0)

@@ -3,11 +3,14 @@
 
 #include "history/draw_history.h"
 #include "history/history_file.h"
-#include "support/program_process.h"
+#include "support/child_process.h"
+
+#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -41,24 +44,26 @@ std::string WriteFile(const fs::path& path, const std::string& content)
     return path.string();
 }
 
-// The largest history the program takes, and one draw more.
-std::string TooManyDraws()
+// The largest history the program takes.
+std::string LargestHistory()
 {
     InstallHistory(std::vector<DrawRecord>(MaxDrawCount, DrawRecord{{1, 2, 3, 4, 5, 6, 7}}));
     BuildTwoYearWindow();
-    return FormatHistory() + "2077-02-17,1,2,3,4,5,6,7\n";  // the date of draw index 9362
+    return FormatHistory();
 }
 
 // The files of the table that are not kept in the repository, made by the test.
-const std::set<std::string> MadeByTheTest
-    = {"too_many_draws.csv", "ten_megabyte_line.csv", "a_directory.csv", "unreadable.csv"};
+const std::set<std::string> MadeByTheTest = {"too_many_draws.csv", "blank_after_the_last_draw.csv",
+                                             "ten_megabyte_line.csv", "a_directory.csv", "unreadable.csv"};
 
 void Make(const std::string& name, const fs::path& directory)
 {
     const std::string header = "date,n1,n2,n3,n4,n5,n6,bonus\n";
     const fs::path path = directory / name;
     if (name == "too_many_draws.csv") {
-        WriteFile(path, TooManyDraws());
+        WriteFile(path, LargestHistory() + "2077-02-17,1,2,3,4,5,6,7\n");  // the date of draw index 9362
+    } else if (name == "blank_after_the_last_draw.csv") {
+        WriteFile(path, LargestHistory() + " \n");
     } else if (name == "ten_megabyte_line.csv") {
         WriteFile(path, header + "1987-06-03,1,2,3,4,5,6," + std::string(10'000'000, '7') + "\n");
     } else if (name == "a_directory.csv") {
@@ -89,10 +94,8 @@ FileSnapshot Snapshot(const fs::path& path)
     snapshot.size = status.st_size;
     snapshot.mode = status.st_mode;
     snapshot.modifiedNanoseconds = std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
-    if (S_ISREG(status.st_mode)) {
-        std::ifstream file(path, std::ios::binary);
-        snapshot.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+    if (S_ISREG(status.st_mode))
+        snapshot.bytes = ReadFile(path);
     return snapshot;
 }
 
@@ -110,10 +113,11 @@ HistoryRun RunWithHistory(const fs::path& file, const fs::path& runtime, std::ve
     TemporaryDirectory scratch;
     const fs::path state = scratch / "state.json";
     const FileSnapshot before = Snapshot(file);
-    ProgramProcess program({.arguments = {"--history", file.filename(), "--state", state},
-                            .directory = file.parent_path(),
-                            .environment = {"XDG_RUNTIME_DIR=" + runtime.string(), "QT_QPA_PLATFORM=offscreen"},
-                            .runAs = std::move(runAs)});
+    std::vector<std::string> command = std::move(runAs);
+    command.insert(command.end(), {TALLYHEX_BINARY, "--history", file.filename(), "--state", state});
+    ChildProcess program({.arguments = command,
+                          .environment = {{"XDG_RUNTIME_DIR", runtime.string()}, {"QT_QPA_PLATFORM", "offscreen"}},
+                          .directory = file.parent_path()});
     HistoryRun run;
     if (!program.WaitForEnd()) {
         run.outcome = "still running";
@@ -122,8 +126,7 @@ HistoryRun RunWithHistory(const fs::path& file, const fs::path& runtime, std::ve
     run.outcome = program.Outcome();
     run.output = program.Output();
     run.errors = program.Errors();
-    std::ifstream written(state);
-    run.state.assign(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
+    run.state = ReadFile(state);
     run.fileUnchanged = Snapshot(file) == before;
     return run;
 }

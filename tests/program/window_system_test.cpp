@@ -44,7 +44,7 @@ TEST_F(WindowSystemTest, CloseAndEscapeInAViewTakeTheStepsOfItsExitButton)
             Open(leaving.opening);
             ASSERT_EQ(Front().Caption(), leaving.view);
             if (byEscape)
-                App().PressKey(Application::Key::Escape);
+                App().PressCommonKey(Application::CommonKey::Escape);
             else
                 App().RequestClose();
             ASSERT_NE(App().MainWindow(), nullptr) << "the program ended";
@@ -56,7 +56,7 @@ TEST_F(WindowSystemTest, CloseAndEscapeInAViewTakeTheStepsOfItsExitButton)
 
 TEST_F(WindowSystemTest, InTheMainWindowACloseEndsTheProgramAndEscapeDoesNothing)
 {
-    App().PressKey(Application::Key::Escape);
+    App().PressCommonKey(Application::CommonKey::Escape);
     ASSERT_NE(App().MainWindow(), nullptr);
     EXPECT_EQ(Front().Caption(), "Tallyhex Analyzer");
     App().RequestClose();
@@ -70,7 +70,7 @@ TEST_F(WindowSystemTest, InADialogCloseAndEscapeEndTheDialogAlone)
         Choose(cm_HelpFrequency);
         ASSERT_NE(App().OpenDialog(), nullptr);
         if (byEscape)
-            App().PressKey(Application::Key::Escape);
+            App().PressCommonKey(Application::CommonKey::Escape);
         else
             App().RequestClose();
         EXPECT_EQ(App().OpenDialog(), nullptr);
@@ -90,7 +90,7 @@ TEST_F(WindowSystemTest, AChangedEntryIsNotDroppedWithoutAnAnswerButExitWithoutS
     for (const bool byEscape : {false, true}) {
         // Without a display nobody answers, which keeps the entry.
         if (byEscape)
-            App().PressKey(Application::Key::Escape);
+            App().PressCommonKey(Application::CommonKey::Escape);
         else
             App().RequestClose();
         EXPECT_EQ(Front().Caption(), "Enter New Data");
@@ -103,10 +103,10 @@ TEST_F(WindowSystemTest, AChangedEntryIsNotDroppedWithoutAnAnswerButExitWithoutS
 
 TEST_F(WindowSystemTest, HelpKeyRunsAViewsOneHelpItemAndOpensNoDialogForTheMainWindowsTen)
 {
-    App().PressKey(Application::Key::Help);
+    App().PressCommonKey(Application::CommonKey::Help);
     EXPECT_EQ(App().OpenDialog(), nullptr) << "the main window's Help popup holds ten items";
     Click(id_FrequencyAnalyses);
-    App().PressKey(Application::Key::Help);
+    App().PressCommonKey(Application::CommonKey::Help);
     ASSERT_NE(App().OpenDialog(), nullptr);
     EXPECT_EQ(App().OpenDialog()->Template().caption, "Frequency Analyses Help");
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "history/draw_history.h"
+#include "history/results_file.h"
+
+// The draws of a results file merged into a history:
+// - a draw past the end of the history extends it; the draws between that the file lacks become
+//   missing draws (seven 0);
+// - a missing draw of the history that the file holds is filled in;
+// - a draw that both hold with the same numbers (in any order) is unchanged;
+// - a draw that both hold with other numbers is a conflict: the history keeps its numbers,
+//   unless the file's are preferred.
+struct ImportConflict {
+    int drawIndex = 0;
+    DrawRecord history;
+    DrawRecord results;
+};
+
+struct ResultsMerge {
+    std::vector<DrawRecord> draws;  // the merged history
+    int added = 0;  // draws with numbers past the end of the history
+    int missingBetween = 0;  // missing draws put between them
+    int filled = 0;
+    int unchanged = 0;
+    std::vector<ImportConflict> conflicts;  // by draw index
+    bool changed = false;  // draws differs from the history
+};
+
+ResultsMerge MergeResults(std::span<const DrawRecord> history, std::span<const ResultsDraw> results,
+                          bool preferResults);
+
+// What an import does, for the user to read: summary, one count a line:
+//   3 draws added
+//   1 missing draw left between them
+//   ...
+// and details, each conflict with both sets of numbers, then the skipped lines as
+// "RESULTS:LINE: why", at most skippedListed of them and then how many more.
+struct ImportReport {
+    std::string summary;
+    std::string details;
+};
+constexpr int SkippedListed = 20;
+
+ImportReport DescribeImport(const ResultsReading& reading, const ResultsMerge& merge, std::string_view resultsName,
+                            bool preferResults);
