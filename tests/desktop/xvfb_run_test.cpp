@@ -113,20 +113,18 @@ TEST_P(XvfbRunTest, FrequencyAnalysesOpensTheViewAndItsHelpOnScreenAndClosingThe
         GTEST_SKIP() << "needs Xvfb (xvfb) and xdotool";
     const int scale = GetParam();
     TemporaryDirectory scratch;
-    ASSERT_FALSE(scratch.Path().empty());
 
     // The server picks a free display and names it on a pipe.
     int displayPipe[2];
     ASSERT_EQ(::pipe2(displayPipe, O_CLOEXEC), 0);
     ::fcntl(displayPipe[1], F_SETFD, 0);
     ChildProcess server(
-        {xvfb, "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"}, {},
-        scratch.Path() / "xvfb.log");
+        {{xvfb, "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"}});
     ::close(displayPipe[1]);
     const std::string displayNumber = ReadDisplayNumber(displayPipe[0]);
     ::close(displayPipe[0]);
     ASSERT_TRUE(server.Started());
-    ASSERT_FALSE(displayNumber.empty()) << ReadTextFile(scratch.Path() / "xvfb.log");
+    ASSERT_FALSE(displayNumber.empty()) << server.Errors();
     const std::string displayName = ":" + displayNumber;
     const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(displayName.c_str()));
     ASSERT_NE(display, nullptr);
@@ -136,11 +134,11 @@ TEST_P(XvfbRunTest, FrequencyAnalysesOpensTheViewAndItsHelpOnScreenAndClosingThe
     programEnvironment.insert({{"QT_QPA_PLATFORM", "xcb"},
                                {"QT_SCALE_FACTOR", std::to_string(scale)},
                                {"XDG_RUNTIME_DIR", scratch.Path().string()}});
-    ChildProcess program({TALLYHEX_BINARY}, programEnvironment, scratch.Path() / "program.log");
+    ChildProcess program({{TALLYHEX_BINARY}, programEnvironment, {}, true});
     ASSERT_TRUE(program.Started());
     auto xdotoolRun = [&](std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), xdotool);
-        return RunProgram(arguments, onDisplay, scratch.Path());
+        return RunProgram({arguments, onDisplay, {}, true});
     };
 
     ::Window frame = 0;
@@ -148,7 +146,7 @@ TEST_P(XvfbRunTest, FrequencyAnalysesOpensTheViewAndItsHelpOnScreenAndClosingThe
         const RunResult found = xdotoolRun({"search", "--onlyvisible", "--name", "^Tallyhex Analyzer$"});
         frame = std::strtoul(found.output.c_str(), nullptr, 10);
         return found.status == 0 && frame != 0;
-    })) << ReadTextFile(scratch.Path() / "program.log");
+    })) << program.Output();
 
     // The window is 640 logical pixels wide; its client area of 440 rows lies under the menu bar.
     XWindowAttributes attributes{};
@@ -221,7 +219,7 @@ TEST_P(XvfbRunTest, FrequencyAnalysesOpensTheViewAndItsHelpOnScreenAndClosingThe
     }
 
     RequestClose(display.get(), frame);
-    EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << ReadTextFile(scratch.Path() / "program.log");
+    EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << program.Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(ScaleFactors, XvfbRunTest, testing::Values(1, 2),
