@@ -13,7 +13,7 @@ class ApplicationPeer;  // the toolkit's side, private to the layer
 
 // The application: its windows, from the main window to the one in front, the delivery of
 // commands, and the message loop. There is one.
-class Application {
+class Application : private WindowHost {
 public:
     struct Options {
         bool headless = false;  // no display needed, no single-instance lock taken
@@ -28,9 +28,6 @@ public:
     Application& operator=(const Application&) = delete;
 
     static Application& Instance();
-
-    const std::string& Name() const { return name_; }
-    bool IsHeadless() const { return options_.headless; }
 
     // Creates the main window (SetMainWindow), or none to end at once.
     virtual void InitMainWindow() = 0;
@@ -101,9 +98,8 @@ public:
     void ShowMessage(const std::string& caption, const std::string& text);
 
 private:
-    friend class Window;
-    void Close(Window& window);
-    void ScheduleProcessing();
+    void Close(Window& window) override;
+    void ScheduleProcessing() override;
     void OpenChannel(const std::string& path);
     void AskRunningCopyToShow(const std::string& path);
     void ShowFront();
@@ -117,6 +113,7 @@ private:
     std::unique_ptr<Window> pendingMain_;
     std::vector<std::unique_ptr<Window>> windows_;
     std::vector<std::unique_ptr<Window>> closed_;
+    std::vector<const Window*> closing_;  // their Destroy being delivered
     std::unique_ptr<Dialog> dialog_;
     std::map<std::string, WindowClass> classes_;
     bool processingScheduled_ = false;

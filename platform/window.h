@@ -104,15 +104,6 @@ ResponseEntry OnKeys(Method method)
     return Respond<W>(MessageKind::KeyDown, 0, std::numeric_limits<int>::max(), method);
 }
 
-struct WindowStyle {
-    bool popup = true;
-    bool caption = true;
-    bool systemMenu = false;
-    bool minimiseBox = false;
-    bool maximiseBox = false;
-    bool sizingBorder = false;
-};
-
 // What all windows of one class share: the background their client area is erased with
 // and the icon.
 struct WindowClass {
@@ -131,21 +122,26 @@ struct ButtonInfo {
 
 class WindowPeer;  // the screen element, private to the layer
 
+// What a window asks of the application that shows it.
+class WindowHost {
+public:
+    // Runs what is pending (paints owed, closed windows to destroy) once the current message
+    // is done.
+    virtual void ScheduleProcessing() = 0;
+    // Destroys the window's screen element and those of the windows in front of it, its
+    // children, and with them the windows.
+    virtual void Close(Window& window) = 0;
+
+protected:
+    ~WindowHost() = default;
+};
+
 class Window {
 public:
     Window(Window* parent, std::string caption);
     virtual ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
-
-    // Set by the constructor, before the screen element exists.
-    struct Attributes {
-        WindowStyle style;
-        int x = 0;
-        int y = 0;
-        int width = 640;
-        int height = 480;
-    } Attr;
 
     static constexpr int ClientWidth = 640;
     static constexpr int ClientHeight = 440;
@@ -204,13 +200,14 @@ public:
     // figures, one line each.
     std::string AccessibleText() const;
 
-    bool IsCreated() const { return peer_ != nullptr; }
+    // Given by the application as it creates the screen element: the host that shows the window,
+    // the window's class, a surface at the screen's scale and the element itself.
+    void Attach(WindowHost& host, const WindowClass& windowClass, Surface surface, std::unique_ptr<WindowPeer> peer);
+    const WindowClass& Class() const { return class_; }
     WindowPeer* Peer() const { return peer_.get(); }
 
 private:
-    friend class Application;
-    friend class WindowPeer;
-
+    WindowHost* host_ = nullptr;
     Window* parent_;
     std::string caption_;
     std::vector<ButtonInfo> buttons_;
@@ -221,6 +218,5 @@ private:
     WindowClass class_;
     Rect invalid_;
     bool eraseInvalid_ = false;
-    bool closing_ = false;
     std::unique_ptr<WindowPeer> peer_;
 };
