@@ -79,6 +79,18 @@ public:
 
     // A modal message box with an OK button (on stderr when headless).
     void ShowMessage(const std::string& caption, const std::string& text);
+    // A modal question with the push buttons acceptText and Cancel, both reachable from the
+    // keyboard (Tab, Return; Escape is Cancel), and details the user may unfold. True when
+    // accepted; headless, false at once.
+    bool Confirm(const std::string& caption, const std::string& text, const std::string& details,
+                 const std::string& acceptText);
+
+    // A file dropped from the desktop: taken only while the window in front answers DropFiles
+    // and no dialog is open, and then given to it; DroppedFile names it while the window
+    // handles the message.
+    bool TakesDroppedFile() const;
+    void DropFile(const std::string& path);
+    const std::string& DroppedFile() const { return droppedFile_; }
 
 private:
     friend class Window;
@@ -98,6 +110,7 @@ private:
     std::unique_ptr<Dialog> dialog_;
     std::map<std::string, WindowClass> classes_;
     bool processingScheduled_ = false;
+    std::string droppedFile_;
     int lockDescriptor_ = -1;
 };
 

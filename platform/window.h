@@ -15,9 +15,9 @@
 class Window;
 
 // What reaches a window: a click of one of its push buttons (under the button's control id),
-// a menu or internal command (under its number), a mouse press in its client area, or its
-// destruction.
-enum class MessageKind { Button, Command, LeftButtonDown, RightButtonDown, Destroy };
+// a menu or internal command (under its number), a mouse press in its client area, a file
+// dropped on it from the desktop (Application::DroppedFile names it), or its destruction.
+enum class MessageKind { Button, Command, LeftButtonDown, RightButtonDown, DropFiles, Destroy };
 
 struct Message {
     MessageKind kind = MessageKind::Command;
