@@ -219,6 +219,13 @@ std::optional<std::vector<PlayEvent>> ParseEvents(const std::string& text, const
         } else if (verb == "dialog" && word.size() == 2 && word[1] == "close") {
             event.kind = PlayEvent::Kind::DialogClose;
             valid = true;
+        } else if (verb == "key" && word.size() == 2) {
+            if (const std::optional<KeyPress> press = KeyNamed(word[1])) {
+                event.kind = PlayEvent::Kind::Key;
+                event.id = int(press->key);
+                event.shift = press->shift;
+                valid = true;
+            }
         }
         if (!valid) {
             error = fileName + ":" + std::to_string(lineNumber) + ": not an event: " + Quoted(line);
@@ -250,6 +257,8 @@ std::string EventLine(const PlayEvent& event)
         return "lbutton " + std::to_string(event.position.x) + " " + std::to_string(event.position.y);
     case PlayEvent::Kind::RightButton:
         return "rbutton " + std::to_string(event.position.x) + " " + std::to_string(event.position.y);
+    case PlayEvent::Kind::Key:
+        return "key " + KeyName({Key(event.id), event.shift});
     case PlayEvent::Kind::DialogClose:
         break;
     }
@@ -279,6 +288,9 @@ bool ApplyEvent(Application& application, const PlayEvent& event, std::string& e
         break;
     case PlayEvent::Kind::DialogClose:
         application.CloseDialog();
+        break;
+    case PlayEvent::Kind::Key:
+        application.PressKey({Key(event.id), event.shift});
         break;
     }
     application.ProcessPending();

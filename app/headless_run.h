@@ -10,13 +10,15 @@
 // and what the program then shows and holds.
 
 struct PlayEvent {
-    enum class Kind { Button, Menu, LeftButton, RightButton, DialogClose } kind;
-    int id = 0;
+    enum class Kind { Button, Menu, LeftButton, RightButton, DialogClose, Key } kind;
+    int id = 0;  // a button's or menu item's id, or a Key
     Point position;
     int line = 0;
+    bool shift = false;  // a key pressed with Shift
 };
 
-// One event a line: "button ID", "menu ID", "lbutton X Y", "rbutton X Y", "dialog close";
+// One event a line: "button ID", "menu ID", "lbutton X Y", "rbutton X Y", "dialog close",
+// "key NAME" (a key pressed on the front window's surface, named as KeyNamed names it);
 // blank lines and lines starting with # are skipped. On a fault, error is "FILE:LINE: what".
 std::optional<std::vector<PlayEvent>> ReadEvents(const std::string& path, std::string& error);
 std::optional<std::vector<PlayEvent>> ParseEvents(const std::string& text, const std::string& fileName,

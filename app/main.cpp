@@ -42,6 +42,10 @@ Analyses the draw history of a 6-of-54 lotto game with a bonus number.
                            lbutton X Y    press the left mouse button at (X, Y)
                            rbutton X Y    press the right mouse button at (X, Y)
                            dialog close   close the open dialog
+                           key NAME       press the key NAME on the front window's
+                                          picture: Left, Right, Up, Down, Space,
+                                          Return, Enter or Menu, with Shift as
+                                          Shift+NAME
                          blank lines and lines starting with # are skipped
   --screenshot OUT.png   write the front window's client area (640 by 440) as a PNG;
                          while a dialog is open, the dialog

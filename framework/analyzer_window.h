@@ -6,6 +6,7 @@
 #include "platform/window.h"
 
 #include <string>
+#include <vector>
 
 // The base of every window of the program, the main window and each view. All of them answer
 // from one shared message table; a handler learns which view is open from ViewState.
@@ -36,6 +37,15 @@ public:
     void DisableMainMenu();
 
 protected:
+    // The keyboard's way to the numbers picked with the mouse: while no candidate is shown, an
+    // arrow key shows KeyCandidate at start; then the arrows move it, Up and Down by one number,
+    // Left and Right by columnStep numbers, within 1..54. Space, Return and Enter pick it as a
+    // left press would, Shift+Space and the context-menu key as a right press would.
+    enum class CandidateKey { Other, Moved, LeftPick, RightPick };
+    static CandidateKey ApplyCandidateKey(const Message& key, int start, int columnStep);
+    // The candidate in words, when one is shown.
+    static void SayCandidate(std::vector<std::string>& lines);
+
     // Shared handlers.
     void ExitView();
     void ExitSubView();

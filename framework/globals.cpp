@@ -20,6 +20,7 @@ std::int16_t ClickX = 0;
 std::int16_t ClickY = 0;
 std::int16_t ClickButton = 0;
 std::int16_t PickX = 1000;
+std::int16_t KeyCandidate = 0;
 
 HistoryFile KeptHistoryFile;
 bool SaveFailed = false;

@@ -32,6 +32,8 @@ extern std::int16_t ClickX;
 extern std::int16_t ClickY;
 extern std::int16_t ClickButton;
 extern std::int16_t PickX;
+// The number the keyboard has highlighted as a candidate in the open view, 0 while none is.
+extern std::int16_t KeyCandidate;
 
 // Where saved draws are kept, chosen at start; and whether a save could not be written, which
 // ends a run without a display with status 3.

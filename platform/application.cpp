@@ -437,6 +437,12 @@ void Application::PressMouse(MessageKind button, Point position)
         front->Dispatch({button, 0, position});
 }
 
+void Application::PressKey(KeyPress press)
+{
+    if (Window* front = FrontWindow(); front && !dialog_)
+        front->Dispatch({MessageKind::KeyDown, int(press.key), {}, press.shift});
+}
+
 void Application::ExecDialog(std::unique_ptr<Dialog> dialog)
 {
     if (!dialog->IsLoaded())

@@ -60,6 +60,8 @@ public:
     // shows no such item.
     bool MenuBarShowsEnabled(int command) const;
     void PressMouse(MessageKind button, Point position);
+    // A key pressed on the front window's surface.
+    void PressKey(KeyPress press);
 
     // Shows the dialog modally until it is ended, then destroys it; a dialog whose resource
     // is missing is not shown. Headless, it returns at once and the dialog stays open, its

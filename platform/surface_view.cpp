@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -113,4 +114,20 @@ void SurfaceView::paintEvent(QPaintEvent*)
 {
     window_.PaintPending();
     ShowSurface(*this, window_.GetSurface());
+}
+
+void SurfaceView::keyPressEvent(QKeyEvent* event)
+{
+    static const std::map<int, Key> keys{{Qt::Key_Left, Key::Left},   {Qt::Key_Right, Key::Right},
+                                         {Qt::Key_Up, Key::Up},       {Qt::Key_Down, Key::Down},
+                                         {Qt::Key_Space, Key::Space}, {Qt::Key_Return, Key::Return},
+                                         {Qt::Key_Enter, Key::Enter}, {Qt::Key_Menu, Key::Menu}};
+    const auto found = keys.find(event->key());
+    const Qt::KeyboardModifiers others = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (found == keys.end() || others != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    GetApplication().PressKey({found->second, event->modifiers().testFlag(Qt::ShiftModifier)});
+    GetApplication().ProcessPending();
 }

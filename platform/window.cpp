@@ -14,6 +14,29 @@ const ResponseEntry* ResponseTable::Find(const Message& message) const
     return nullptr;
 }
 
+namespace {
+
+constexpr std::string_view KeyNames[] = {"Left", "Right", "Up", "Down", "Space", "Return", "Enter", "Menu"};
+constexpr std::string_view ShiftPrefix = "Shift+";
+
+}  // namespace
+
+std::optional<KeyPress> KeyNamed(std::string_view name)
+{
+    const bool shift = name.starts_with(ShiftPrefix);
+    if (shift)
+        name.remove_prefix(ShiftPrefix.size());
+    for (std::size_t key = 0; key < std::size(KeyNames); ++key)
+        if (KeyNames[key] == name)
+            return KeyPress{Key(key), shift};
+    return std::nullopt;
+}
+
+std::string KeyName(KeyPress press)
+{
+    return (press.shift ? std::string(ShiftPrefix) : std::string()) + std::string(KeyNames[int(press.key)]);
+}
+
 Window::Window(Window* parent, std::string caption)
     : parent_(parent), caption_(std::move(caption)), surface_(ClientWidth, ClientHeight)
 {}

@@ -6,24 +6,39 @@
 
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 class Window;
 
 // What reaches a window: a click of one of its push buttons (under the button's control id),
-// a menu or internal command (under its number), a mouse press in its client area, a file
-// dropped on it from the desktop (Application::DroppedFile names it), or its destruction.
-enum class MessageKind { Button, Command, LeftButtonDown, RightButtonDown, DropFiles, Destroy };
+// a menu or internal command (under its number), a mouse press in its client area, a key
+// pressed on its surface (under its Key), a file dropped on it from the desktop
+// (Application::DroppedFile names it), or its destruction.
+enum class MessageKind { Button, Command, LeftButtonDown, RightButtonDown, KeyDown, DropFiles, Destroy };
+
+// The keys a window's surface takes.
+enum class Key { Left, Right, Up, Down, Space, Return, Enter, Menu };
 
 struct Message {
     MessageKind kind = MessageKind::Command;
     int id = 0;
     Point position;
+    bool shift = false;  // a key pressed with Shift
 };
+
+// A key by its name, "Left", "Space", ... or "Shift+" and the name; none for any other name.
+struct KeyPress {
+    Key key;
+    bool shift = false;
+};
+std::optional<KeyPress> KeyNamed(std::string_view name);
+std::string KeyName(KeyPress press);
 
 // A message table: entries keyed by message kind and a range of ids, searched in order; a
 // table may hand what it does not answer to the next table behind it.
@@ -82,6 +97,11 @@ template <class W, class Method>
 ResponseEntry OnMessage(MessageKind kind, Method method)
 {
     return Respond<W>(kind, 0, 0, method);
+}
+template <class W, class Method>
+ResponseEntry OnKeys(Method method)
+{
+    return Respond<W>(MessageKind::KeyDown, 0, std::numeric_limits<int>::max(), method);
 }
 
 struct WindowStyle {

@@ -30,13 +30,13 @@ void CountNumbers(NumberCounts& counts, const DrawRecord* first, const DrawRecor
 
 int BarX(int number) { return 10 * number + 59; }
 
-void SayCounts(DeviceContext& dc, const NumberCounts& counts)
+std::vector<std::string> CountLines(const NumberCounts& counts)
 {
     std::vector<std::string> lines;
     for (int n = 1; n <= 54; ++n)
         lines.push_back("number " + std::to_string(n) + ": " + std::to_string(counts[n])
                         + (counts[n] == 1 ? " time" : " times"));
-    dc.SayFigures(std::move(lines));
+    return lines;
 }
 
 void DrawFrame(DeviceContext& dc, Colour labelColour, int highlighted, int bonusTextX)

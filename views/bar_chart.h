@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // The per-number bar chart that several views share: number n's two-character label stands
 // at x = 10n + 55, its first character at y = 363 above its second at y = 376; its bar at
@@ -21,8 +23,8 @@ void CountNumbers(NumberCounts& counts, const DrawRecord* first, const DrawRecor
 
 int BarX(int number);
 
-// Says each number's count in words, one line each: "number 7: 21 times".
-void SayCounts(DeviceContext& dc, const NumberCounts& counts);
+// Each number's count in words, one line each: "number 7: 21 times".
+std::vector<std::string> CountLines(const NumberCounts& counts);
 
 // The first steps of every paint of such a chart: the light grey text ground, the area cleared
 // inside its red border, the count axis, the number labels in labelColour (the highlighted

@@ -21,7 +21,8 @@ constexpr std::int16_t NoPick = 1000;
 }  // namespace
 
 const ResponseTable TConjunctionWindow::ConjunctionTable{
-    {OnMessage<TConjunctionWindow>(MessageKind::LeftButtonDown, &TConjunctionWindow::LeftButtonDown)},
+    {OnMessage<TConjunctionWindow>(MessageKind::LeftButtonDown, &TConjunctionWindow::LeftButtonDown),
+     OnKeys<TConjunctionWindow>(&TConjunctionWindow::KeyDown)},
     &TAnalyzerWindow::SharedTable};
 
 TConjunctionWindow::TConjunctionWindow(Window* parent, std::string caption)
@@ -29,6 +30,7 @@ TConjunctionWindow::TConjunctionWindow(Window* parent, std::string caption)
 {
     ViewState = 3;
     PickX = NoPick;
+    KeyCandidate = 0;
     AddButton(id_BonusIncluded, "Bonus # INCLUDED", 7, 395, 223, 40);
     AddButton(id_BonusExcluded, "Bonus # EXCLUDED", 230, 395, 223, 40);
     AddButton(id_ExitView, "Exit", 453, 395, 179, 40);
@@ -48,12 +50,31 @@ void TConjunctionWindow::LeftButtonDown(const Message& message)
     }
 }
 
+// A pick presses on the candidate's bar, below the texts at the top.
+void TConjunctionWindow::KeyDown(const Message& message)
+{
+    switch (ApplyCandidateKey(message, TestedNumber, 1)) {
+    case CandidateKey::Moved:
+        InvalidateAnalysisArea();
+        break;
+    case CandidateKey::LeftPick:
+        LeftButtonDown({MessageKind::LeftButtonDown, 0, {BarChart::BarX(KeyCandidate), 200}});
+        break;
+    case CandidateKey::RightPick:
+    case CandidateKey::Other:
+        break;
+    }
+}
+
 void TConjunctionWindow::Paint(DeviceContext& dc)
 {
     // The pick stays pending, so that every later repaint selects the same number.
     if (PickX < 650)
         TestedNumber = std::int16_t((PickX - 65) / 10 + 1);
     BarChart::DrawFrame(dc, DarkRed, TestedNumber, 160);
+    // The candidate is underlined below its label.
+    if (KeyCandidate != 0)
+        DrawLine(dc, 10 * KeyCandidate + 55, 392, 10 * KeyCandidate + 63, 392, PenStyle::Solid, 2, Yellow);
     dc.SetTextColour(DarkRed);
     dc.TextOut(230, 5, PeriodLabels[TimePeriod]);
 
@@ -69,7 +90,9 @@ void TConjunctionWindow::Paint(DeviceContext& dc)
             }
     }
     // The tested number's own count is the number of draws that hold it.
-    BarChart::SayCounts(dc, NumberCount);
+    std::vector<std::string> figures = BarChart::CountLines(NumberCount);
+    SayCandidate(figures);
+    dc.SayFigures(std::move(figures));
     const int drawnCount = NumberCount[TestedNumber];
     NumberCount[TestedNumber] = 0;
 

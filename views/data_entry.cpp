@@ -14,6 +14,7 @@ const ResponseTable TDataEntryWindow::EntryTable{
         OnButton<TDataEntryWindow>(id_SaveNewData, &TDataEntryWindow::SaveNewData),
         OnMessage<TDataEntryWindow>(MessageKind::RightButtonDown, &TDataEntryWindow::RightButtonDown),
         OnMessage<TDataEntryWindow>(MessageKind::LeftButtonDown, &TDataEntryWindow::LeftButtonDown),
+        OnKeys<TDataEntryWindow>(&TDataEntryWindow::KeyDown),
     },
     &TAnalyzerWindow::SharedTable};
 
@@ -57,6 +58,7 @@ TDataEntryWindow::TDataEntryWindow(Window* parent, std::string caption) : TAnaly
     AddButton(id_ExitSubView, "Exit without Saving", 353, 356, 279, 80);
     ClickX = 0;
     ClickY = 0;
+    KeyCandidate = 0;
     for (int k = 1; k <= 7; ++k)
         EntryNumbers[k] = TwoYearWindow[EntrySlot][k];
 }
@@ -91,7 +93,8 @@ void TDataEntryWindow::Paint(DeviceContext& dc)
             const int number = 7 * c + r + 1;
             if (number > 54)
                 continue;
-            FrameBox(dc, 41 * c + 21, 39 * r + 141, 41 * c + 58, 39 * r + 176, 3, Navy);
+            FrameBox(dc, 41 * c + 21, 39 * r + 141, 41 * c + 58, 39 * r + 176, 3,
+                     number == KeyCandidate ? Yellow : Navy);
             dc.TextOut(41 * c + 32, 39 * r + 151, NumberField(number, 2));
         }
 
@@ -157,9 +160,12 @@ void TAnalyzerWindow::EntryClick()
     for (int k = 1; k <= 6; ++k)
         if (EntryNumbers[k] != 0)
             regular += " " + std::to_string(EntryNumbers[k]);
-    dc.SayFigures({"regular numbers:" + (regular.empty() ? std::string(" none") : regular),
-                   "bonus number: " + (EntryNumbers[7] != 0 ? std::to_string(EntryNumbers[7]) : std::string("none")),
-                   EntryInvalid == 0 ? "the entry can be saved" : "the entry cannot be saved"});
+    std::vector<std::string> figures{
+        "regular numbers:" + (regular.empty() ? std::string(" none") : regular),
+        "bonus number: " + (EntryNumbers[7] != 0 ? std::to_string(EntryNumbers[7]) : std::string("none")),
+        EntryInvalid == 0 ? "the entry can be saved" : "the entry cannot be saved"};
+    SayCandidate(figures);
+    dc.SayFigures(std::move(figures));
 }
 
 void TDataEntryWindow::LeftButtonDown(const Message& message) { Press(message, 0); }
@@ -172,6 +178,20 @@ void TDataEntryWindow::Press(const Message& message, std::int16_t button)
     ClickButton = button;
     if (22 < ClickX && ClickX < 344 && 142 < ClickY && ClickY < 411)
         SendInternalCommand(cm_EntryClick);
+}
+
+// The candidate moves by rows and columns of the grid; a pick presses in its cell.
+void TDataEntryWindow::KeyDown(const Message& message)
+{
+    const CandidateKey effect = ApplyCandidateKey(message, 1, 7);
+    if (effect == CandidateKey::Moved) {
+        InvalidateAnalysisArea();
+        return;
+    }
+    if (effect == CandidateKey::Other)
+        return;
+    const Point centre{41 * ((KeyCandidate - 1) / 7) + 39, 39 * ((KeyCandidate - 1) % 7) + 158};
+    Press({MessageKind::LeftButtonDown, 0, centre}, effect == CandidateKey::RightPick ? 1 : 0);
 }
 
 // The file takes the draw first; when it cannot, the view stays open with the entry as it is,

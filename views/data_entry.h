@@ -3,7 +3,8 @@
 #include "framework/analyzer_window.h"
 
 // Entering the numbers of the next draw, or correcting one of the last 208, with the mouse:
-// the left button picks or drops a regular number, the right button picks the bonus number.
+// the left button picks or drops a regular number, the right button picks the bonus number;
+// or with the keyboard's candidate, whose cell is framed in yellow.
 class TDataEntryWindow : public TAnalyzerWindow {
 public:
     TDataEntryWindow(Window* parent, std::string caption);
@@ -16,5 +17,6 @@ private:
     void SaveNewData();
     void LeftButtonDown(const Message& message);
     void RightButtonDown(const Message& message);
+    void KeyDown(const Message& message);
     void Press(const Message& message, std::int16_t button);
 };

@@ -37,7 +37,7 @@ void TFrequencyWindow::Paint(DeviceContext& dc)
     for (int j = PeriodStart[TimePeriod]; j <= 208; ++j)
         for (int k = 1; k <= BonusMode; ++k)
             ++NumberCount[TwoYearWindow[j][k]];
-    BarChart::SayCounts(dc, NumberCount);
+    dc.SayFigures(BarChart::CountLines(NumberCount));
 
     const auto [highest, least] = BarChart::CountRangeOf(NumberCount);
     const int scale = BarChart::CountScale(331, highest - least);

@@ -33,7 +33,7 @@ void TFrequencyChartWindow::Paint(DeviceContext& dc)
 
     BarChart::NumberCounts counter{};
     BarChart::CountNumbers(counter, &DrawArchive[0], &DrawArchive[SelectedDraw], BonusMode);
-    BarChart::SayCounts(dc, counter);
+    dc.SayFigures(BarChart::CountLines(counter));
 
     const auto [largest, smallest] = BarChart::CountRangeOf(counter);
     // All counts equal leave no range: the scale of a range of 1 keeps every bar at the base line.

@@ -23,12 +23,14 @@ int DrawColumnX(int entry) { return 3 * entry + 5; }
 }  // namespace
 
 const ResponseTable TPatternsWindow::PatternsTable{
-    {OnMessage<TPatternsWindow>(MessageKind::LeftButtonDown, &TPatternsWindow::LeftButtonDown)},
+    {OnMessage<TPatternsWindow>(MessageKind::LeftButtonDown, &TPatternsWindow::LeftButtonDown),
+     OnKeys<TPatternsWindow>(&TPatternsWindow::KeyDown)},
     &TAnalyzerWindow::SharedTable};
 
 TPatternsWindow::TPatternsWindow(Window* parent, std::string caption) : TAnalyzerWindow(parent, std::move(caption))
 {
     ClickY = -1;
+    KeyCandidate = 0;
     ViewState = 6;
     AddButton(id_BonusIncluded, "Bonus # INCLUDED", 7, 395, 223, 40);
     AddButton(id_BonusExcluded, "Bonus # EXCLUDED", 230, 395, 223, 40);
@@ -66,6 +68,21 @@ void TPatternsWindow::LeftButtonDown(const Message& message)
         SendInternalCommand(cm_RedrawPatterns);
 }
 
+void TPatternsWindow::KeyDown(const Message& message)
+{
+    switch (ApplyCandidateKey(message, TestedNumber, 1)) {
+    case CandidateKey::Moved:
+        SendInternalCommand(cm_RedrawPatterns);
+        break;
+    case CandidateKey::LeftPick:
+        LeftButtonDown({MessageKind::LeftButtonDown, 0, {100, FirstRowY + RowHeight * (KeyCandidate - 1)}});
+        break;
+    case CandidateKey::RightPick:
+    case CandidateKey::Other:
+        break;
+    }
+}
+
 // Draws every mark on every run, so a new indicated number or bonus mode needs no clearing.
 void TAnalyzerWindow::RedrawPatterns()
 {
@@ -89,11 +106,22 @@ void TAnalyzerWindow::RedrawPatterns()
             // A draw whose numbers are missing, or one before the first draw, has no marks.
             if (n == 0)
                 continue;
-            const Colour colour = j > BonusMode ? LightGrey : n == TestedNumber ? Yellow : Purple;
+            const Colour colour = j > BonusMode ? LightGrey
+                : n == TestedNumber             ? Yellow
+                : n == KeyCandidate             ? Blue
+                                                : Purple;
             FillBox(dc, DrawColumnX(i), 6 * n + 18, DrawColumnX(i) + 1, 6 * n + 23, 1, colour);
             if (colour == Yellow)
                 drawings.push_back("number " + std::to_string(n) + " drawn on "
                                    + Calendar::DateText(DrawCount - 209 + i));
         }
+    // The candidate's row is marked at both ends, inside the frame.
+    if (KeyCandidate != 0)
+        for (int n = 1; n <= 54; ++n) {
+            const Colour colour = n == KeyCandidate ? Blue : LightGrey;
+            FillBox(dc, 4, 6 * n + 18, 6, 6 * n + 23, 1, colour);
+            FillBox(dc, 632, 6 * n + 18, 634, 6 * n + 23, 1, colour);
+        }
+    SayCandidate(drawings);
     dc.SayFigures(std::move(drawings));
 }

@@ -4,7 +4,8 @@
 
 // The last two years of draws as a grid: one column per draw, oldest at the left, one row per
 // number, a mark wherever the number was drawn. The indicated number's marks are yellow; a
-// press on a row indicates that row's number.
+// press on a row indicates that row's number, and so does a pick of the keyboard's candidate,
+// whose marks are blue.
 class TPatternsWindow : public TAnalyzerWindow {
 public:
     TPatternsWindow(Window* parent, std::string caption);
@@ -15,4 +16,5 @@ private:
     static const ResponseTable PatternsTable;
 
     void LeftButtonDown(const Message& message);
+    void KeyDown(const Message& message);
 };

@@ -1,7 +1,9 @@
 // The real program on a real X display (Xvfb), driven with real X input (xdotool): the main
 // window's "Frequency Analyses" opens the view on screen, its Help item opens the help dialog
 // that Escape ends, and closing the window ends the program with status 0. At a scale factor of 2 the window keeps its
-// logical size and draws its texts at the screen's resolution.
+// logical size and draws its texts at the screen's resolution. A results file dragged onto the
+// main window by the desktop's drag-and-drop protocol opens the import dialog, whose Import
+// writes the history.
 
 #include "support/child_process.h"
 
@@ -56,17 +58,15 @@ struct VirtualDisplay {
     std::string name;  // ":N"; empty when the server did not start within the time limit
 };
 
-VirtualDisplay StartVirtualDisplay(const std::string& xvfb, const std::filesystem::path& log)
+VirtualDisplay StartVirtualDisplay(const std::string& xvfb)
 {
     VirtualDisplay display;
     int displayPipe[2];
     if (::pipe2(displayPipe, O_CLOEXEC) != 0)
         return display;
     ::fcntl(displayPipe[1], F_SETFD, 0);
-    display.server
-        = std::make_unique<ChildProcess>(std::vector<std::string>{xvfb, "-displayfd", std::to_string(displayPipe[1]),
-                                                                  "-screen", "0", "1600x1200x24", "-nolisten", "tcp"},
-                                         EnvironmentChanges{}, log);
+    display.server = std::make_unique<ChildProcess>(Launch{
+        {xvfb, "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"}});
     ::close(displayPipe[1]);
     const std::string number = ReadDisplayNumber(displayPipe[0]);
     ::close(displayPipe[0]);
@@ -229,10 +229,9 @@ TEST_P(XvfbRunTest, FrequencyAnalysesOpensTheViewAndItsHelpOnScreenAndClosingThe
         GTEST_SKIP() << "needs Xvfb (xvfb) and xdotool";
     const int scale = GetParam();
     TemporaryDirectory scratch;
-    ASSERT_FALSE(scratch.Path().empty());
 
-    const VirtualDisplay server = StartVirtualDisplay(xvfb, scratch.Path() / "xvfb.log");
-    ASSERT_FALSE(server.name.empty()) << ReadTextFile(scratch.Path() / "xvfb.log");
+    const VirtualDisplay server = StartVirtualDisplay(xvfb);
+    ASSERT_FALSE(server.name.empty()) << (server.server ? server.server->Errors() : "");
     const std::string displayName = server.name;
     const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(displayName.c_str()));
     ASSERT_NE(display, nullptr);
@@ -242,11 +241,11 @@ TEST_P(XvfbRunTest, FrequencyAnalysesOpensTheViewAndItsHelpOnScreenAndClosingThe
     programEnvironment.insert({{"QT_QPA_PLATFORM", "xcb"},
                                {"QT_SCALE_FACTOR", std::to_string(scale)},
                                {"XDG_RUNTIME_DIR", scratch.Path().string()}});
-    ChildProcess program({TALLYHEX_BINARY}, programEnvironment, scratch.Path() / "program.log");
+    ChildProcess program({{TALLYHEX_BINARY}, programEnvironment, {}, true});
     ASSERT_TRUE(program.Started());
     auto xdotoolRun = [&](std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), xdotool);
-        return RunProgram(arguments, onDisplay, scratch.Path());
+        return RunProgram({arguments, onDisplay, {}, true});
     };
 
     ::Window frame = 0;
@@ -254,7 +253,7 @@ TEST_P(XvfbRunTest, FrequencyAnalysesOpensTheViewAndItsHelpOnScreenAndClosingThe
         const RunResult found = xdotoolRun({"search", "--onlyvisible", "--name", "^Tallyhex Analyzer$"});
         frame = std::strtoul(found.output.c_str(), nullptr, 10);
         return found.status == 0 && frame != 0;
-    })) << ReadTextFile(scratch.Path() / "program.log");
+    })) << program.Output();
 
     // The window is 640 logical pixels wide; its client area of 440 rows lies under the menu bar.
     XWindowAttributes attributes{};
@@ -327,7 +326,7 @@ TEST_P(XvfbRunTest, FrequencyAnalysesOpensTheViewAndItsHelpOnScreenAndClosingThe
     }
 
     RequestClose(display.get(), frame);
-    EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << ReadTextFile(scratch.Path() / "program.log");
+    EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << program.Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(ScaleFactors, XvfbRunTest, testing::Values(1, 2),
@@ -340,9 +339,8 @@ TEST(XvfbDropTest, AResultsFileDroppedOnTheMainWindowIsImportedWhenTheDialogSays
     if (xvfb.empty() || xdotool.empty())
         GTEST_SKIP() << "needs Xvfb (xvfb) and xdotool";
     TemporaryDirectory scratch;
-    ASSERT_FALSE(scratch.Path().empty());
-    const VirtualDisplay server = StartVirtualDisplay(xvfb, scratch.Path() / "xvfb.log");
-    ASSERT_FALSE(server.name.empty()) << ReadTextFile(scratch.Path() / "xvfb.log");
+    const VirtualDisplay server = StartVirtualDisplay(xvfb);
+    ASSERT_FALSE(server.name.empty()) << (server.server ? server.server->Errors() : "");
     const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(server.name.c_str()));
     ASSERT_NE(display, nullptr);
 
@@ -355,16 +353,14 @@ TEST(XvfbDropTest, AResultsFileDroppedOnTheMainWindowIsImportedWhenTheDialogSays
     programEnvironment.insert({{"QT_QPA_PLATFORM", "xcb"},
                                {"XDG_RUNTIME_DIR", scratch.Path().string()},
                                {"XDG_DATA_HOME", (scratch.Path() / "data").string()}});
-    ChildProcess program({TALLYHEX_BINARY}, programEnvironment, scratch.Path() / "program.log");
+    ChildProcess program({{TALLYHEX_BINARY}, programEnvironment, {}, true});
     ASSERT_TRUE(program.Started());
     const auto findWindow = [&](const std::string& name) {
-        const RunResult found
-            = RunProgram({xdotool, "search", "--onlyvisible", "--name", name}, onDisplay, scratch.Path());
+        const RunResult found = RunProgram({{xdotool, "search", "--onlyvisible", "--name", name}, onDisplay, {}, true});
         return found.status == 0 ? ::Window(std::strtoul(found.output.c_str(), nullptr, 10)) : ::Window(0);
     };
     ::Window frame = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (frame = findWindow("^Tallyhex Analyzer$")) != 0; }))
-        << ReadTextFile(scratch.Path() / "program.log");
+    ASSERT_TRUE(WaitUntil([&] { return (frame = findWindow("^Tallyhex Analyzer$")) != 0; })) << program.Output();
     XWindowAttributes attributes{};
     ASSERT_TRUE(WaitUntil([&] {
         XGetWindowAttributes(display.get(), frame, &attributes);
@@ -379,27 +375,24 @@ TEST(XvfbDropTest, AResultsFileDroppedOnTheMainWindowIsImportedWhenTheDialogSays
     // presses Import, which writes it.
     for (const char* key : {"Escape", "Return"}) {
         SCOPED_TRACE(key);
-        ASSERT_TRUE(DropFile(display.get(), frame, frameX + 320, frameY + 150, results))
-            << ReadTextFile(scratch.Path() / "program.log");
+        ASSERT_TRUE(DropFile(display.get(), frame, frameX + 320, frameY + 150, results)) << program.Output();
         ::Window dialog = 0;
-        ASSERT_TRUE(WaitUntil([&] { return (dialog = findWindow("^Import Results$")) != 0; }))
-            << ReadTextFile(scratch.Path() / "program.log");
-        const RunResult pressed = RunProgram({xdotool, "windowfocus", "--sync", std::to_string(dialog), "key", key},
-                                             onDisplay, scratch.Path());
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = findWindow("^Import Results$")) != 0; })) << program.Output();
+        const RunResult pressed
+            = RunProgram({{xdotool, "windowfocus", "--sync", std::to_string(dialog), "key", key}, onDisplay, {}, true});
         ASSERT_EQ(pressed.status, 0) << pressed.output;
         EXPECT_TRUE(WaitUntil([&] { return findWindow("^Import Results$") == 0; })) << "the dialog stays open";
         if (std::string(key) == "Escape") {
             EXPECT_FALSE(std::filesystem::exists(dataFile));
         }
     }
-    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(dataFile); }))
-        << ReadTextFile(scratch.Path() / "program.log");
-    const std::string history = ReadTextFile(dataFile);
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(dataFile); })) << program.Output();
+    const std::string history = ReadFile(dataFile);
     EXPECT_TRUE(history.starts_with("date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,7,23,24,27,28,30,46\n"));
     EXPECT_TRUE(history.ends_with("\n1997-02-19,15,28,38,39,40,48,29\n1997-02-22,1,2,3,4,5,6,7\n")) << history;
 
     RequestClose(display.get(), frame);
-    EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << ReadTextFile(scratch.Path() / "program.log");
+    EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << program.Output();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/headless_run.h"
 #include "framework/colours.h"
 #include "framework/ids.h"
+#include "support/files.h"
 #include "support/program_fixture.h"
 
 #include <fstream>
@@ -12,14 +13,6 @@
 #include <string>
 
 namespace {
-
-std::string FileText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Runs of blanks and line ends as one blank, so that a phrase is found however the guide wraps it.
 std::string Flattened(const std::string& text)
@@ -37,7 +30,7 @@ std::string Flattened(const std::string& text)
 
 const std::string& Guide()
 {
-    static const std::string guide = Flattened(FileText(SOURCE_DIR "/docs/guide.md"));
+    static const std::string guide = Flattened(ReadFile(SOURCE_DIR "/docs/guide.md"));
     return guide;
 }
 
@@ -50,7 +43,7 @@ protected:
     {
         StartWithBuiltInHistory();
         const std::string path = SOURCE_DIR "/docs/events/" + picture + ".events";
-        const std::string text = FileText(path);
+        const std::string text = ReadFile(path);
         ASSERT_FALSE(text.empty()) << path;
         std::string error;
         const auto events = ParseEvents(text + more, path, error);

@@ -13,13 +13,7 @@ namespace {
 
 class AccessibleTextTest : public ProgramTest {
 protected:
-    // Number 1 in both draws, the second time as the bonus number.
-    void SetUp() override
-    {
-        StartWith({Draw(1, 2, 3, 4, 5, 6, 7), Draw(8, 9, 10, 11, 12, 13, 1)});
-        TestedNumber = 1;
-        BonusMode = 7;
-    }
+    void SetUp() override { StartWithTwoDraws(); }
 
     std::vector<std::string> Lines()
     {
@@ -87,8 +81,7 @@ TEST_F(AccessibleTextTest, EachViewSaysItsFiguresAfterItsTexts)
          3},
     };
     for (const Case& c : cases) {
-        StartWith({Draw(1, 2, 3, 4, 5, 6, 7), Draw(8, 9, 10, 11, 12, 13, 1)});
-        TestedNumber = 1;
+        StartWithTwoDraws();
         for (const int button : c.buttons)
             Click(button);
         const auto lines = Lines();

@@ -4,8 +4,8 @@
 #include "app/analyzer_app.h"
 #include "framework/colours.h"
 #include "platform/graphics.h"
+#include "support/child_process.h"
 #include "support/program_fixture.h"
-#include "support/program_process.h"
 
 #include <gtest/gtest.h>
 
@@ -160,12 +160,6 @@ TEST(MissingFontDeathTest, WithoutItsBuiltInFontTheProgramSaysSoAndExitsWithStat
     EXPECT_EXIT(StartWithoutResources(), testing::ExitedWithCode(1), "tallyhex: cannot load the program font");
 }
 
-std::string FileContents(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // A screen of the program and the events that open it.
 struct Screen {
     const char* name;
@@ -203,13 +197,14 @@ TEST(BuiltInFontTest, EveryScreenIsTheSameWithoutAnyFontOfTheMachine)
         std::string pictures[2];
         for (int run = 0; run < 2; ++run) {
             const std::filesystem::path picture = directory.Path() / ("screen" + std::to_string(run) + ".png");
-            ProgramLaunch launch{{"--seed", "7", "--play", events.string(), "--screenshot", picture.string()}};
+            Launch launch{
+                {TALLYHEX_BINARY, "--seed", "7", "--play", events.string(), "--screenshot", picture.string()}};
             if (run == 1)
-                launch.environment = {"FONTCONFIG_FILE=" + noFonts.string()};
-            ProgramProcess program(launch);
+                launch.environment = {{"FONTCONFIG_FILE", noFonts.string()}};
+            ChildProcess program(launch);
             ASSERT_TRUE(program.WaitForEnd());
             ASSERT_EQ(program.Outcome(), "exit status 0") << program.Errors();
-            pictures[run] = FileContents(picture);
+            pictures[run] = ReadFile(picture);
         }
         ASSERT_FALSE(pictures[0].empty());
         EXPECT_TRUE(pictures[0] == pictures[1]) << "the pictures differ";

@@ -1,7 +1,9 @@
 // Outputs that cannot be written whole: on a full disk, under a file size limit, onto a device
 // that takes nothing. The run says why, ends with status 1 and leaves no part of a file.
 
-#include "support/program_process.h"
+#include "support/child_process.h"
+
+#include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/mount.h>
@@ -89,10 +91,11 @@ TEST(FullDiskTest, AnOutputThatCannotBeWrittenWholeEndsTheRunWithStatus1AndLeave
             const fs::path output = place.directory.empty() ? fs::path("/dev/full") : place.directory / "output";
             const std::set<std::string> before
                 = place.directory.empty() ? std::set<std::string>{} : Names(place.directory);
-            ProgramProcess program({.arguments = {option, output},
-                                    .environment = {"XDG_RUNTIME_DIR=" + scratch.Path().string(),
-                                                    "XDG_DATA_HOME=" + (scratch / "data").string()},
-                                    .runAs = place.runAs});
+            std::vector<std::string> command = place.runAs;
+            command.insert(command.end(), {TALLYHEX_BINARY, option, output});
+            ChildProcess program({.arguments = command,
+                                  .environment = {{"XDG_RUNTIME_DIR", scratch.Path().string()},
+                                                  {"XDG_DATA_HOME", (scratch / "data").string()}}});
             ASSERT_TRUE(program.WaitForEnd());
             EXPECT_EQ(program.Outcome(), "exit status 1");
             const std::string errors = program.Errors();

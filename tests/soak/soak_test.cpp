@@ -292,8 +292,8 @@ Point PressPosition(std::mt19937& random)
     return {between(-200, Window::ClientWidth + 199), between(-200, Window::ClientHeight + 199)};
 }
 
-// The next event, as a user might give it to the front window: its buttons, its menu items
-// and presses of either mouse button; an open dialog is mostly closed. Each window gets its
+// The next event, as a user might give it to the front window: its buttons, its menu items,
+// presses of either mouse button and keys on its surface; an open dialog is mostly closed. Each window gets its
 // share of events, as the buttons that lead to another window are rare (RarityOf).
 PlayEvent ChooseEvent(Application& application, std::mt19937& random)
 {
@@ -321,6 +321,10 @@ PlayEvent ChooseEvent(Application& application, std::mt19937& random)
     events.push_back({PlayEvent::Kind::LeftButton, 0, PressPosition(random), 0});
     weights.push_back(4);
     events.push_back({PlayEvent::Kind::RightButton, 0, PressPosition(random), 0});
+    weights.push_back(3);
+    // The keys of a surface: the four arrows, the three picks and the two right picks.
+    const int key = std::uniform_int_distribution<int>(0, 8)(random);
+    events.push_back({PlayEvent::Kind::Key, key < 8 ? key : int(Key::Space), {}, 0, key == 8});
     weights.push_back(3);
     events.push_back({PlayEvent::Kind::DialogClose, 0, {}, 0});
     weights.push_back(0.2);

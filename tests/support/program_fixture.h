@@ -14,6 +14,13 @@
 #include <string>
 #include <vector>
 
+// A complete draw: six regular numbers and the bonus number.
+inline DrawRecord Draw(std::uint8_t n1, std::uint8_t n2, std::uint8_t n3, std::uint8_t n4, std::uint8_t n5,
+                       std::uint8_t n6, std::uint8_t bonus)
+{
+    return DrawRecord{{n1, n2, n3, n4, n5, n6, bonus}};
+}
+
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override { StartWithBuiltInHistory(); }
@@ -39,6 +46,15 @@ protected:
         Start();
     }
 
+    // Two draws, 1 to 6 with the bonus 7 and 8 to 13 with the bonus 1; number 1 tested, the
+    // bonus numbers counted.
+    void StartWithTwoDraws()
+    {
+        StartWith({Draw(1, 2, 3, 4, 5, 6, 7), Draw(8, 9, 10, 11, 12, 13, 1)});
+        TestedNumber = 1;
+        BonusMode = 7;
+    }
+
     // The history installed already, as by InstallStartHistory.
     void StartWithInstalledHistory()
     {
@@ -61,6 +77,15 @@ protected:
     }
     void LeftPress(int x, int y) { Press(MessageKind::LeftButtonDown, x, y); }
     void RightPress(int x, int y) { Press(MessageKind::RightButtonDown, x, y); }
+
+    // A key by its name, as an event file names it.
+    void PressKey(const std::string& name)
+    {
+        const std::optional<KeyPress> press = KeyNamed(name);
+        ASSERT_TRUE(press) << "no key " << name;
+        application_->PressKey(*press);
+        application_->ProcessPending();
+    }
 
     Colour Pixel(int x, int y) { return Front().GetSurface().PixelAt(x, y); }
     const std::vector<DrawnText>& Texts() { return Front().Texts(); }
@@ -104,10 +129,3 @@ private:
 
     std::unique_ptr<TAnalyzerApp> application_;
 };
-
-// A complete draw: six regular numbers and the bonus number.
-inline DrawRecord Draw(std::uint8_t n1, std::uint8_t n2, std::uint8_t n3, std::uint8_t n4, std::uint8_t n5,
-                       std::uint8_t n6, std::uint8_t bonus)
-{
-    return DrawRecord{{n1, n2, n3, n4, n5, n6, bonus}};
-}
