@@ -4,6 +4,7 @@
 #include "app/headless_run.h"
 #include "framework/colours.h"
 #include "framework/ids.h"
+#include "support/child_process.h"
 #include "support/files.h"
 #include "support/program_fixture.h"
 
@@ -245,6 +246,17 @@ TEST_F(GuideFiguresTest, StateOfTheCommandLineExample)
         EXPECT_NE(state.find(fragment), std::string::npos) << fragment;
         ExpectInGuide(fragment);
     }
+}
+
+TEST_F(GuideFiguresTest, SummaryOfTheImportExample)
+{
+    TemporaryDirectory history;
+    const RunResult import = RunProgram(
+        {.arguments = {TALLYHEX_BINARY, "--import", "results.csv", "--dry-run", "--history", history / "history.csv"},
+         .directory = SOURCE_DIR "/docs/examples"});
+    EXPECT_EQ(import.status, 0);
+    ASSERT_NE(import.output.find("Dry run: nothing is written."), std::string::npos) << import.output;
+    ExpectInGuide(import.output);
 }
 
 }  // namespace

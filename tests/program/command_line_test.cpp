@@ -99,8 +99,8 @@ TEST_F(CommandLineTest, KeysPickTheTestedNumberOfTheConjunctionAnalyzer)
     const fs::path events = directory / "events";
     std::ofstream(events) << "button 1002\nkey Right\nkey Right\nkey Right\nkey Shift+Space\nkey Return\n";
     const fs::path state = directory / "state.json";
-    ASSERT_EQ(Tallyhex("--play " + events.string() + " --state " + state.string()).status, 0);
-    const std::string json = Contents(state);
+    ASSERT_EQ(Tallyhex({"--play", events, "--state", state}).status, 0);
+    const std::string json = ReadFile(state);
     EXPECT_NE(json.find("\"TestedNumber\":3,"), std::string::npos) << json;
     EXPECT_NE(json.find("candidate: number 3\"}"), std::string::npos) << json;
 }
