@@ -51,7 +51,7 @@ Analyses the draw history of a 6-of-54 lotto game with a bonus number.
                          while a dialog is open, the dialog
   --state OUT.json       write the shared state, the open windows and the open dialog
                          as JSON
-  --help                 show this help and exit
+  -h, --help             show this help and exit
   --version              show the version and exit
 
 With --play, --screenshot or --state the program runs without a display: it starts as usual,
@@ -96,7 +96,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
     CommandLine line;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--help") {
+        if (option == "--help" || option == "-h") {
             line.help = true;
             continue;
         }
@@ -324,7 +324,10 @@ int main(int argc, char** argv)
         }
     }
 
-    TAnalyzerApp application(argc, argv, {.headless = headless});
+    TAnalyzerApp application(
+        argc, argv,
+        {.headless = headless,
+         .noDisplay = "tallyhex: no display found; --screenshot, --state or --play run without one"});
     if (!application.Start())
         return 0;  // another copy runs
     if (!headless) {

@@ -17,12 +17,17 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
+#include <string_view>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -47,6 +52,46 @@ const QIcon& IconOf(const std::string& name)
     return icons.emplace(name, icon).first->second;
 }
 
+// Every window has a fixed size; only the main window has a minimise box.
+Qt::WindowFlags FrameFlags(bool minimiseBox)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint;
+    if (minimiseBox)
+        flags |= Qt::WindowMinimizeButtonHint;
+    return flags;
+}
+
+// On X, the decorations and functions that the window manager offers: Qt asks for a sizing
+// border and resizing on every window, fixed in size or not, so the layer writes the hints
+// itself once the window exists.
+void WriteFixedSizeHints(QWidget& window, bool minimiseBox)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection() || !window.windowHandle())
+        return;
+    constexpr std::uint32_t FunctionsGiven = 1, DecorationsGiven = 2;
+    constexpr std::uint32_t MoveFunction = 4, MinimiseFunction = 8, CloseFunction = 32;
+    constexpr std::uint32_t BorderDecoration = 2, TitleDecoration = 8, MenuDecoration = 16, MinimiseDecoration = 32;
+    const std::uint32_t hints[5] = {
+        FunctionsGiven | DecorationsGiven,
+        MoveFunction | CloseFunction | (minimiseBox ? MinimiseFunction : 0u),
+        BorderDecoration | TitleDecoration | MenuDecoration | (minimiseBox ? MinimiseDecoration : 0u),
+        0,
+        0,
+    };
+    xcb_connection_t* connection = x11->connection();
+    constexpr std::string_view name = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::uint16_t(name.size()), name.data()), nullptr);
+    if (!atom)
+        return;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom->atom, atom->atom, 32, 5,
+                        hints);
+    std::free(atom);
+    xcb_flush(connection);
+}
+
 }  // namespace
 
 // --- WindowPeer -----------------------------------------------------------------------------
@@ -57,7 +102,7 @@ WindowPeer::WindowPeer(Window& window, QWidget* parent) : QWidget(parent), windo
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     for (const ButtonInfo& info : window.Buttons()) {
-        auto* button = new QPushButton(QString::fromStdString(info.caption), this);
+        auto* button = new PushButtonPeer(QString::fromStdString(info.caption), this);
         button->setGeometry(info.x, info.y, info.width, info.height);
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -68,6 +113,29 @@ WindowPeer::WindowPeer(Window& window, QWidget* parent) : QWidget(parent), windo
         });
     }
     surface_ = new SurfaceView(window, this);
+}
+
+void WindowPeer::KeepFocus()
+{
+    QWidget* focused = window()->focusWidget();
+    keptFocus_ = focused && isAncestorOf(focused) ? focused : nullptr;
+}
+
+void WindowPeer::TakeFocus()
+{
+    QWidget* target = keptFocus_;
+    if (!target)
+        target = findChild<PushButtonPeer*>(QString(), Qt::FindDirectChildrenOnly);
+    (target ? target : this)->setFocus();
+}
+
+void PushButtonPeer::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void WindowPeer::mousePressEvent(QMouseEvent* event)
@@ -83,7 +151,9 @@ void WindowPeer::mousePressEvent(QMouseEvent* event)
 // --- DialogPeer -----------------------------------------------------------------------------
 
 DialogPeer::DialogPeer(Dialog& dialog, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(owner,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint),
       dialog_(dialog)
 {
     setWindowTitle(QString::fromStdString(dialog.Template().caption));
@@ -105,6 +175,12 @@ DialogPeer::DialogPeer(Dialog& dialog, QWidget* owner)
 }
 
 void DialogPeer::paintEvent(QPaintEvent*) { ShowSurface(*this, dialog_.GetSurface()); }
+
+void DialogPeer::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    WriteFixedSizeHints(*this, false);
+}
 
 // --- FrameWidget ----------------------------------------------------------------------------
 
@@ -135,6 +211,7 @@ FrameWidget::FrameWidget(Application& application)
     : application_(application), menuBar_(new QMenuBar(this)), clientArea_(new QWidget(this)),
       rightAlignment_(new QAction(menuBar_))
 {
+    setWindowFlags(FrameFlags(minimiseBox_));
     menuBar_->setNativeMenuBar(false);
     setAcceptDrops(true);
     auto* style = new MenuBarStyle;
@@ -156,6 +233,17 @@ void FrameWidget::ShowWindow(Window* window, const QIcon& icon)
         setWindowTitle(QString::fromStdString(window->Caption()));
         if (!icon.isNull())
             setWindowIcon(icon);
+        // The main window is the one without a parent.
+        if (const bool minimiseBox = !window->Parent(); minimiseBox != minimiseBox_) {
+            minimiseBox_ = minimiseBox;
+            // Told to the shown window as it is, rather than through the widget, which would
+            // hide it to make it anew.
+            overrideWindowFlags(FrameFlags(minimiseBox_));
+            if (QWindow* shown = windowHandle()) {
+                shown->setFlags(FrameFlags(minimiseBox_));
+                WriteFixedSizeHints(*this, minimiseBox_);
+            }
+        }
     }
     BuildMenu(window ? window->GetMenu() : nullptr);
 }
@@ -175,6 +263,7 @@ void FrameWidget::BuildMenu(Menu* menu)
     shownMenu_ = menu;
     menuBar_->clear();
     actions_.clear();
+    firstRightPopup_ = nullptr;
     // A popup's items and sub-popups go with it.
     popups_.clear();
     if (!menu)
@@ -201,13 +290,12 @@ void FrameWidget::BuildMenu(Menu* menu)
             actions_[command] = action;
         }
     };
-    bool rightAligned = false;
     for (const MenuItem& popup : menu->Popups()) {
-        if (popup.rightAligned && !rightAligned) {
-            menuBar_->addAction(rightAlignment_);
-            rightAligned = true;
-        }
         popups_.push_back(std::make_unique<QMenu>(QString::fromStdString(popup.text)));
+        if (popup.rightAligned && !firstRightPopup_) {
+            menuBar_->addAction(rightAlignment_);
+            firstRightPopup_ = popups_.back().get();
+        }
         addItems(popups_.back().get(), popup);
         menuBar_->addMenu(popups_.back().get());
     }
@@ -217,6 +305,7 @@ void FrameWidget::BuildMenu(Menu* menu)
     });
 }
 
+<<<<<<< HEAD
 namespace {
 
 // The first local file of what is dragged, or "".
@@ -258,18 +347,118 @@ void FrameWidget::dropEvent(QDropEvent* event)
         application_.DropFile(path);
         application_.ProcessPending();
     });
+=======
+void FrameWidget::OpenRightPopup()
+{
+    if (firstRightPopup_)
+        menuBar_->setActiveAction(firstRightPopup_->menuAction());
+}
+
+void FrameWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    WriteFixedSizeHints(*this, minimiseBox_);
+>>>>>>> main
 }
 
 void FrameWidget::closeEvent(QCloseEvent* event)
 {
-    event->accept();
-    if (Window* main = application_.MainWindow())
-        main->CloseWindow();
+    // The front window decides, as its own way out would; it may ask first.
+    event->ignore();
+    QMetaObject::invokeMethod(
+        this, [this] { application_.RequestClose(); }, Qt::QueuedConnection);
+}
+
+void FrameWidget::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        application_.PressCommonKey(Application::CommonKey::Escape);
+        break;
+    case Qt::Key_F1:
+        application_.PressCommonKey(Application::CommonKey::Help);
+        break;
+    case Qt::Key_F10: {
+        // The menu bar highlights its first popup when Alt goes down and up on its own.
+        QKeyEvent altDown(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(this, &altDown);
+        QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &altUp);
+        break;
+    }
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 namespace {
 
-QApplication& Toolkit(int& argc, char** argv)
+// Qt's own messages. Those known to be harmless are dropped and the rest shown as Qt shows them.
+// While the toolkit starts they wait: when it finds no display, it says so in many words and
+// aborts, and the program says so in one line and ends instead.
+struct ToolkitMessages {
+    QtMessageHandler shown = nullptr;
+    std::string noDisplay;
+    bool starting = false;
+    struct Held {
+        QtMsgType type;
+        std::string category;
+        QString text;
+    };
+    std::vector<Held> held;
+};
+
+ToolkitMessages& Messages()
+{
+    static ToolkitMessages messages;
+    return messages;
+}
+
+bool Harmless(const QString& text)
+{
+    static const char* const known[] = {
+        // The offscreen platform has no window manager to pass sizes to.
+        "This plugin does not support propagateSizeHints()",
+        // Qt then uses a runtime directory of its own; the program's lock finds its own place.
+        "QStandardPaths: XDG_RUNTIME_DIR not set",
+        // A Wayland compositor decides itself which window is active.
+        "Wayland does not support QWindow::requestActivate()",
+    };
+    for (const char* start : known)
+        if (text.startsWith(QLatin1String(start)))
+            return true;
+    return false;
+}
+
+void ShowToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    ToolkitMessages& messages = Messages();
+    if (messages.starting && type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", messages.noDisplay.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (messages.starting) {
+        messages.held.push_back({type, context.category ? context.category : "", text});
+        return;
+    }
+    if (!Harmless(text))
+        messages.shown(type, context, text);
+}
+
+// Whether a display is named for the toolkit to reach: a platform chosen outright, or an X or a
+// Wayland display. An empty name names nothing, and is left out so that the toolkit tries no
+// connection by it.
+bool DisplayNamed()
+{
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (qEnvironmentVariableIsSet(name) && qEnvironmentVariableIsEmpty(name))
+            qunsetenv(name);
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
+        || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+QApplication& Toolkit(int& argc, char** argv, const std::string& noDisplay)
 {
     // The program's id is its window class on X11, taken from the application name, and its app
     // id on Wayland, taken from the desktop file name: desktops find its launcher entry and icon
@@ -277,14 +466,31 @@ QApplication& Toolkit(int& argc, char** argv)
     QCoreApplication::setApplicationName(TALLYHEX_APP_ID);
     QGuiApplication::setDesktopFileName(TALLYHEX_APP_ID);
     // Kept for the life of the process: fonts and glyphs rasterised once stay valid.
-    static QApplication* toolkit = new QApplication(argc, argv);
+    static QApplication* toolkit = [&] {
+        if (!DisplayNamed()) {
+            std::fprintf(stderr, "%s\n", noDisplay.c_str());
+            std::exit(1);
+        }
+        ToolkitMessages& messages = Messages();
+        messages.shown = qInstallMessageHandler(ShowToolkitMessage);
+        messages.noDisplay = noDisplay;
+        messages.starting = true;
+        auto* started = new QApplication(argc, argv);
+        messages.starting = false;
+        for (const ToolkitMessages::Held& held : messages.held) {
+            const QMessageLogContext context(nullptr, 0, nullptr, held.category.c_str());
+            ShowToolkitMessage(held.type, context, held.text);
+        }
+        messages.held.clear();
+        return started;
+    }();
     return *toolkit;
 }
 
 }  // namespace
 
-ApplicationPeer::ApplicationPeer(Application& application, int& argc, char** argv)
-    : qt(Toolkit(argc, argv)), frame(application)
+ApplicationPeer::ApplicationPeer(Application& application, int& argc, char** argv, const std::string& noDisplay)
+    : qt(Toolkit(argc, argv, noDisplay)), frame(application)
 {}
 
 // --- Application ----------------------------------------------------------------------------
@@ -296,7 +502,7 @@ Application::Application(std::string name, int& argc, char** argv, Options optio
     if (options_.headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The peer needs the toolkit's application object before any widget exists.
-    peer_ = std::make_unique<ApplicationPeer>(*this, argc, argv);
+    peer_ = std::make_unique<ApplicationPeer>(*this, argc, argv, options_.noDisplay);
     // Every text is laid out for the built-in font: without it the program does not run.
     if (std::string error; !LoadProgramFont(error)) {
         std::fprintf(stderr, "tallyhex: %s\n", error.c_str());
@@ -354,6 +560,8 @@ Window* Application::MakeWindow(std::unique_ptr<Window> window)
     created.class_ = registered->second;
     created.surface_ = Surface(Window::ClientWidth, Window::ClientHeight, SurfaceScale());
     created.peer_ = std::make_unique<WindowPeer>(created, peer_->frame.ClientArea());
+    if (Window* opener = FrontWindow())
+        opener->peer_->KeepFocus();
     windows_.push_back(std::move(window));
     ShowFront();
     return &created;
@@ -387,7 +595,7 @@ void Application::ShowFront()
         return;
     front->peer_->show();
     front->peer_->raise();
-    front->peer_->setFocus();
+    front->peer_->TakeFocus();
     peer_->frame.ShowWindow(front, IconOf(front->class_.iconName));
     // A window that comes to the front is erased with its class background, then painted.
     front->InvalidateRect(front->surface_.Bounds(), true);
@@ -429,6 +637,61 @@ bool Application::ChooseMenuItem(int command)
     if (item->enabled && !dialog_)
         SendCommand(command);
     return true;
+}
+
+void Application::RequestClose()
+{
+    if (dialog_) {
+        CloseDialog();
+        return;
+    }
+    Window* front = FrontWindow();
+    if (front && !front->Dispatch({MessageKind::Close, 0, {}}))
+        front->CloseWindow();
+    ProcessPending();
+}
+
+void Application::PressCommonKey(CommonKey key)
+{
+    Window* front = FrontWindow();
+    if (!front)
+        return;
+    if (key == CommonKey::Escape) {
+        if (dialog_)
+            CloseDialog();
+        else
+            front->Dispatch({MessageKind::Escape, 0, {}});
+        ProcessPending();
+        return;
+    }
+    if (dialog_ || !front->GetMenu())
+        return;
+    // The help popup: the first at the right end of the menu bar.
+    for (const MenuItem& popup : front->GetMenu()->Popups()) {
+        if (!popup.rightAligned)
+            continue;
+        if (popup.items.size() == 1 && !popup.items.front().IsPopup()) {
+            ChooseMenuItem(popup.items.front().command);
+            ProcessPending();
+        } else if (!options_.headless) {
+            peer_->frame.OpenRightPopup();
+        }
+        return;
+    }
+}
+
+bool Application::ConfirmDiscard(const std::string& caption, const std::string& text)
+{
+    if (options_.headless)
+        return false;
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::NoButton, &peer_->frame);
+    const QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == discard;
 }
 
 void Application::PressMouse(MessageKind button, Point position)

@@ -17,6 +17,9 @@ class Application {
 public:
     struct Options {
         bool headless = false;  // no display needed, no single-instance lock taken
+        // Said, as one line on stderr, when no display can be reached; the program then ends
+        // with status 1.
+        std::string noDisplay = "no display found";
     };
 
     Application(std::string name, int& argc, char** argv, Options options);
@@ -62,6 +65,20 @@ public:
     void PressMouse(MessageKind button, Point position);
     // A key pressed on the front window's surface.
     void PressKey(KeyPress press);
+    // The window system asks to close the front window (its close box, Alt+F4, its window
+    // menu): the window answers MessageKind::Close, or closes when it has no answer. An open
+    // dialog ends instead, as its OK would end it.
+    void RequestClose();
+    // Keys that every window answers alike. Escape: an open dialog ends, else the front window
+    // answers MessageKind::Escape. Help: with a dialog open nothing; else the front window's
+    // help item runs when its help popup (the first at the right end of the menu bar) holds
+    // just one, and otherwise the popup opens for the user to pick one.
+    enum class CommonKey { Escape, Help };
+    void PressCommonKey(CommonKey key);
+
+    // Asks whether to drop what the user entered, with the answers Discard and Cancel; true for
+    // Discard. Without a display nobody can answer, and the answer is Cancel.
+    bool ConfirmDiscard(const std::string& caption, const std::string& text);
 
     // Shows the dialog modally until it is ended, then destroys it; a dialog whose resource
     // is missing is not shown. Headless, it returns at once and the dialog stays open, its

@@ -1,9 +1,9 @@
 // The real program on a real X display (Xvfb), driven with real X input (xdotool): the main
 // window's "Frequency Analyses" opens the view on screen, its Help item opens the help dialog
-// that Escape ends, and closing the window ends the program with status 0. At a scale factor of 2 the window keeps its
-// logical size and draws its texts at the screen's resolution. A results file dragged onto the
-// main window by the desktop's drag-and-drop protocol opens the import dialog, whose Import
-// writes the history.
+// that Escape ends; closing the window closes the view, and closing it again ends the program
+// with status 0. At a scale factor of 2 the window keeps its logical size and draws its texts at
+// the screen's resolution. A results file dragged onto the main window by the desktop's
+// drag-and-drop protocol opens the import dialog, whose Import writes the history.
 
 #include "support/child_process.h"
 
@@ -325,6 +325,11 @@ TEST_P(XvfbRunTest, FrequencyAnalysesOpensTheViewAndItsHelpOnScreenAndClosingThe
         EXPECT_TRUE(WaitUntil([&] { return findDialog().empty(); })) << "Escape did not end the dialog";
     }
 
+    // Closing the view takes the steps of its Exit button; closing the main window ends the program.
+    RequestClose(display.get(), frame);
+    EXPECT_TRUE(WaitUntil([&] { return WindowName(display.get(), frame) == "Tallyhex Analyzer"; }))
+        << WindowName(display.get(), frame);
+    EXPECT_TRUE(WaitUntil([&] { return clientPixel(175, 120) == PanelNavy; })) << "the board is not shown again";
     RequestClose(display.get(), frame);
     EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << program.Output();
 }
