@@ -305,7 +305,6 @@ void FrameWidget::BuildMenu(Menu* menu)
     });
 }
 
-<<<<<<< HEAD
 namespace {
 
 // The first local file of what is dragged, or "".
@@ -347,7 +346,8 @@ void FrameWidget::dropEvent(QDropEvent* event)
         application_.DropFile(path);
         application_.ProcessPending();
     });
-=======
+}
+
 void FrameWidget::OpenRightPopup()
 {
     if (firstRightPopup_)
@@ -358,7 +358,6 @@ void FrameWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     WriteFixedSizeHints(*this, minimiseBox_);
->>>>>>> main
 }
 
 void FrameWidget::closeEvent(QCloseEvent* event)

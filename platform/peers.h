@@ -112,13 +112,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-<<<<<<< HEAD
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-=======
     void keyPressEvent(QKeyEvent* event) override;
->>>>>>> main
 
 private:
     void BuildMenu(Menu* menu);
