@@ -25,7 +25,7 @@ const ResponseTable TMainWindow::MainTable{
     },
     &TAnalyzerWindow::SharedTable};
 
-TMainWindow::TMainWindow(Window* parent, std::string) : TAnalyzerWindow(parent, "Tallyhex Analyzer")
+TMainWindow::TMainWindow() : TAnalyzerWindow(nullptr, "Tallyhex Analyzer")
 {
     AddButton(id_FrequencyAnalyses, "Frequency Analyses", 10, 260, 229, 35);
     AddButton(id_RegressionAnalyses, "Regression Analyses", 30, 295, 229, 35);
@@ -38,12 +38,7 @@ TMainWindow::TMainWindow(Window* parent, std::string) : TAnalyzerWindow(parent, 
     AddButton(id_EnterData, "Enter New or Change Old Data", 339, 365, 229, 35);
     AddButton(id_RandomGenerator, "Random Generator", 319, 400, 229, 35);
     AddButton(id_ExitProgram, "Exit Program", 259, 260, 120, 70);
-    Attr.style = {.popup = true, .caption = true, .systemMenu = true, .minimiseBox = true};
     SetMenu(LoadMenu("menum"));
-    Attr.x = 0;
-    Attr.y = 0;
-    Attr.width = 640;
-    Attr.height = 480;
     ViewState = 0;
     BuildTwoYearWindow();
     GenerateRandomSet();

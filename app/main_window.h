@@ -6,8 +6,7 @@
 // views, and the About and Help menu.
 class TMainWindow : public TAnalyzerWindow {
 public:
-    // The caption argument is ignored: the main window is always "Tallyhex Analyzer".
-    TMainWindow(Window* parent, std::string caption);
+    TMainWindow();
 
     void Paint(DeviceContext& dc) override;
     const ResponseTable& Responses() const override { return MainTable; }

@@ -29,9 +29,6 @@ public:
 
     static Application& Instance();
 
-    const std::string& Name() const { return name_; }
-    bool IsHeadless() const { return options_.headless; }
-
     // Creates the main window (SetMainWindow), or none to end at once.
     virtual void InitMainWindow() = 0;
     void SetMainWindow(std::unique_ptr<Window> window) { pendingMain_ = std::move(window); }

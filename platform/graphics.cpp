@@ -92,12 +92,15 @@ DeviceContext::DeviceContext(Surface& surface, const Rect& clip, std::vector<Dra
 
 namespace {
 
+// From this many pixels on, a row is filled quicker by the C library than two pixels a store.
+constexpr int WideRowPixels = 12;
+
 // Fills width pixels from row on. Wide rows go to the C library's wmemset, which fills 32-bit
 // units many at a time (wchar_t is a 32-bit unit here); short ones are set two pixels a store.
 inline void FillRow(std::uint32_t* row, int width, std::uint32_t pixel)
 {
     static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
-    if (width >= 12) {
+    if (width >= WideRowPixels) {
         std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), std::size_t(width));
         return;
     }

@@ -105,15 +105,6 @@ ResponseEntry OnKeys(Method method)
     return Respond<W>(MessageKind::KeyDown, 0, std::numeric_limits<int>::max(), method);
 }
 
-struct WindowStyle {
-    bool popup = true;
-    bool caption = true;
-    bool systemMenu = false;
-    bool minimiseBox = false;
-    bool maximiseBox = false;
-    bool sizingBorder = false;
-};
-
 // What all windows of one class share: the background their client area is erased with
 // and the icon.
 struct WindowClass {
@@ -138,15 +129,6 @@ public:
     virtual ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
-
-    // Set by the constructor, before the screen element exists.
-    struct Attributes {
-        WindowStyle style;
-        int x = 0;
-        int y = 0;
-        int width = 640;
-        int height = 480;
-    } Attr;
 
     static constexpr int ClientWidth = 640;
     static constexpr int ClientHeight = 440;
@@ -205,7 +187,6 @@ public:
     // figures, one line each.
     std::string AccessibleText() const;
 
-    bool IsCreated() const { return peer_ != nullptr; }
     WindowPeer* Peer() const { return peer_.get(); }
 
 private:
