@@ -21,12 +21,14 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
+#include <stdexcept>
 #include <string_view>
 #include <sys/file.h>
 #include <unistd.h>
@@ -526,7 +528,12 @@ Application::~Application()
     TheApplication = nullptr;
 }
 
-Application& Application::Instance() { return *TheApplication; }
+Application& Application::Instance()
+{
+    if (!TheApplication)
+        throw std::logic_error("Application::Instance: no application exists yet, or none any more");
+    return *TheApplication;
+}
 
 bool Application::PreviousInstanceRunning()
 {
@@ -556,11 +563,10 @@ Window* Application::MakeWindow(std::unique_ptr<Window> window)
     const auto [registered, isNew] = classes_.try_emplace(created.ClassName());
     if (isNew)
         created.GetWindowClass(registered->second);
-    created.class_ = registered->second;
-    created.surface_ = Surface(Window::ClientWidth, Window::ClientHeight, SurfaceScale());
-    created.peer_ = std::make_unique<WindowPeer>(created, peer_->frame.ClientArea());
+    created.Attach(*this, registered->second, Surface(Window::ClientWidth, Window::ClientHeight, SurfaceScale()),
+                   std::make_unique<WindowPeer>(created, peer_->frame.ClientArea()));
     if (Window* opener = FrontWindow())
-        opener->peer_->KeepFocus();
+        opener->Peer()->KeepFocus();
     windows_.push_back(std::move(window));
     ShowFront();
     return &created;
@@ -589,15 +595,15 @@ void Application::ShowFront()
     Window* front = FrontWindow();
     for (const auto& window : windows_)
         if (window.get() != front)
-            window->peer_->hide();
+            window->Peer()->hide();
     if (!front)
         return;
-    front->peer_->show();
-    front->peer_->raise();
-    front->peer_->TakeFocus();
-    peer_->frame.ShowWindow(front, IconOf(front->class_.iconName));
+    front->Peer()->show();
+    front->Peer()->raise();
+    front->Peer()->TakeFocus();
+    peer_->frame.ShowWindow(front, IconOf(front->Class().iconName));
     // A window that comes to the front is erased with its class background, then painted.
-    front->InvalidateRect(front->surface_.Bounds(), true);
+    front->InvalidateRect(front->GetSurface().Bounds(), true);
 }
 
 bool Application::MenuBarShowsEnabled(int command) const { return peer_->frame.ShowsEnabled(command); }
@@ -734,14 +740,15 @@ void Application::Close(Window& window)
     std::size_t index = 0;
     while (index < windows_.size() && windows_[index].get() != &window)
         ++index;
-    if (index == windows_.size() || window.closing_)
+    if (index == windows_.size() || std::find(closing_.begin(), closing_.end(), &window) != closing_.end())
         return;
     // Closing a window destroys the windows in front of it, its children, first.
     for (std::size_t i = windows_.size(); i-- > index;) {
         Window& closing = *windows_[i];
-        closing.closing_ = true;
-        closing.peer_->hide();
+        closing_.push_back(&closing);
+        closing.Peer()->hide();
         closing.Dispatch({MessageKind::Destroy, 0, {}});
+        std::erase(closing_, &closing);
         closed_.push_back(std::move(windows_[i]));
         windows_.pop_back();
     }
@@ -783,7 +790,7 @@ bool Application::Screenshot(std::string& png, std::string& error)
         error = "no window is open";
         return false;
     }
-    QWidget& shown = dialog_ ? static_cast<QWidget&>(*dialog_->peer_) : *front->peer_;
+    QWidget& shown = dialog_ ? static_cast<QWidget&>(*dialog_->peer_) : *front->Peer();
     const QImage image = shown.grab().toImage();
     // Light compression: the file is written in half the time of the default compression,
     // which took a fifth of a headless run, and is still small.

@@ -13,7 +13,7 @@ class ApplicationPeer;  // the toolkit's side, private to the layer
 
 // The application: its windows, from the main window to the one in front, the delivery of
 // commands, and the message loop. There is one.
-class Application {
+class Application : private WindowHost {
 public:
     struct Options {
         bool headless = false;  // no display needed, no single-instance lock taken
@@ -109,9 +109,8 @@ public:
     const std::string& DroppedFile() const { return droppedFile_; }
 
 private:
-    friend class Window;
-    void Close(Window& window);
-    void ScheduleProcessing();
+    void Close(Window& window) override;
+    void ScheduleProcessing() override;
     void ShowFront();
     // Device pixels per logical pixel for new surfaces: the screen's ratio, rounded up so that
     // nothing is stretched; 1 without a display.
@@ -123,6 +122,7 @@ private:
     std::unique_ptr<Window> pendingMain_;
     std::vector<std::unique_ptr<Window>> windows_;
     std::vector<std::unique_ptr<Window>> closed_;
+    std::vector<const Window*> closing_;  // their Destroy being delivered
     std::unique_ptr<Dialog> dialog_;
     std::map<std::string, WindowClass> classes_;
     bool processingScheduled_ = false;

@@ -123,6 +123,20 @@ struct ButtonInfo {
 
 class WindowPeer;  // the screen element, private to the layer
 
+// What a window asks of the application that shows it.
+class WindowHost {
+public:
+    // Runs what is pending (paints owed, closed windows to destroy) once the current message
+    // is done.
+    virtual void ScheduleProcessing() = 0;
+    // Destroys the window's screen element and those of the windows in front of it, its
+    // children, and with them the windows.
+    virtual void Close(Window& window) = 0;
+
+protected:
+    ~WindowHost() = default;
+};
+
 class Window {
 public:
     Window(Window* parent, std::string caption);
@@ -187,12 +201,14 @@ public:
     // figures, one line each.
     std::string AccessibleText() const;
 
+    // Given by the application as it creates the screen element: the host that shows the window,
+    // the window's class, a surface at the screen's scale and the element itself.
+    void Attach(WindowHost& host, const WindowClass& windowClass, Surface surface, std::unique_ptr<WindowPeer> peer);
+    const WindowClass& Class() const { return class_; }
     WindowPeer* Peer() const { return peer_.get(); }
 
 private:
-    friend class Application;
-    friend class WindowPeer;
-
+    WindowHost* host_ = nullptr;
     Window* parent_;
     std::string caption_;
     std::vector<ButtonInfo> buttons_;
@@ -203,6 +219,5 @@ private:
     WindowClass class_;
     Rect invalid_;
     bool eraseInvalid_ = false;
-    bool closing_ = false;
     std::unique_ptr<WindowPeer> peer_;
 };
