@@ -162,10 +162,14 @@ DialogPeer::DialogPeer(Dialog& dialog, QWidget* owner)
     setFixedSize(dialog.GetSurface().Width(), dialog.GetSurface().Height());
     setModal(true);
     for (const DialogControl& control : dialog.Template().controls) {
+        const Rect area = DialogUnitsToPixels(control.rect);
+        if (control.kind == DialogControl::Kind::Text || control.kind == DialogControl::Kind::CentredText) {
+            new DialogTextLabel(QString::fromStdString(control.text), area, this);
+            continue;
+        }
         if (control.kind != DialogControl::Kind::Button)
             continue;
         auto* button = new QPushButton(QString::fromStdString(control.text), this);
-        const Rect area = DialogUnitsToPixels(control.rect);
         button->setGeometry(area.left, area.top, area.Width(), area.Height());
         QObject::connect(button, &QPushButton::clicked, this, &QDialog::accept);
     }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -78,6 +79,16 @@ private:
     Window& window_;
     SurfaceView* surface_;
     QPointer<QWidget> keptFocus_;
+};
+
+// A static text of a dialog, as assistive technologies read it: a label over the text that the
+// dialog's picture shows, drawing nothing itself.
+class DialogTextLabel : public QLabel {
+public:
+    DialogTextLabel(const QString& text, const Rect& area, QWidget* dialog);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A dialog on screen: its picture with its push buttons, in a modal frame with a caption and a
