@@ -35,7 +35,8 @@ public:
     Window* MainWindow() const { return windows_.empty() ? nullptr : windows_.front().get(); }
 
     // Another copy of the program runs for the same user; the first copy holds the lock until
-    // it ends, however it ends.
+    // it ends, however it ends, and a second start asks it to come to the front. A lock that
+    // cannot be taken for another reason is said on stderr, and the program runs.
     bool PreviousInstanceRunning();
 
     // Creates the window's screen element and shows it in front of its opener.
@@ -111,6 +112,8 @@ public:
 private:
     void Close(Window& window) override;
     void ScheduleProcessing() override;
+    void OpenChannel(const std::string& path);
+    void AskRunningCopyToShow(const std::string& path);
     void ShowFront();
     // Device pixels per logical pixel for new surfaces: the screen's ratio, rounded up so that
     // nothing is stretched; 1 without a display.
@@ -128,6 +131,7 @@ private:
     bool processingScheduled_ = false;
     std::string droppedFile_;
     int lockDescriptor_ = -1;
+    int windowsMade_ = 0;  // windows and dialogs, for the double-click guard
 };
 
 inline Application& GetApplication() { return Application::Instance(); }
