@@ -131,3 +131,11 @@ void SurfaceView::keyPressEvent(QKeyEvent* event)
     GetApplication().PressKey({found->second, event->modifiers().testFlag(Qt::ShiftModifier)});
     GetApplication().ProcessPending();
 }
+
+DialogTextLabel::DialogTextLabel(const QString& text, const Rect& area, QWidget* dialog) : QLabel(text, dialog)
+{
+    setGeometry(area.left, area.top, area.Width(), area.Height());
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void DialogTextLabel::paintEvent(QPaintEvent*) {}
