@@ -6,12 +6,18 @@
 
 #include <QBuffer>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QSocketNotifier>
+#include <QStyleHints>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -22,11 +28,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string_view>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -184,6 +195,34 @@ void DialogPeer::showEvent(QShowEvent* event)
     WriteFixedSizeHints(*this, false);
 }
 
+// --- DoubleClickGuard ---------------------------------------------------------------------
+
+bool DoubleClickGuard::eventFilter(QObject* target, QEvent* event)
+{
+    // Seen where the window system hands them in, before any widget.
+    if (!target->isWindowType())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QStyleHints* hints = QGuiApplication::styleHints();
+        const bool second = pressed_ && press->timestamp() - pressTime_ <= quint64(hints->mouseDoubleClickInterval())
+            && (press->globalPosition() - pressPosition_).manhattanLength() <= hints->mouseDoubleClickDistance();
+        dropping_ = second && windowsMade_ != windowsMadeAtPress_;
+        pressed_ = true;
+        pressTime_ = press->timestamp();
+        pressPosition_ = press->globalPosition();
+        windowsMadeAtPress_ = windowsMade_;
+        return dropping_;
+    }
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+        return dropping_;
+    default:
+        return false;
+    }
+}
+
 // --- FrameWidget ----------------------------------------------------------------------------
 
 namespace {
@@ -215,6 +254,7 @@ FrameWidget::FrameWidget(Application& application)
 {
     setWindowFlags(FrameFlags(minimiseBox_));
     menuBar_->setNativeMenuBar(false);
+    setAcceptDrops(true);
     auto* style = new MenuBarStyle;
     style->setParent(menuBar_);
     menuBar_->setStyle(style);
@@ -306,10 +346,61 @@ void FrameWidget::BuildMenu(Menu* menu)
     });
 }
 
+namespace {
+
+// The first local file of what is dragged, or "".
+std::string DraggedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile().toStdString();
+    return {};
+}
+
+}  // namespace
+
+void FrameWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (application_.TakesDroppedFile() && !DraggedFile(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void FrameWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (application_.TakesDroppedFile() && !DraggedFile(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FrameWidget::dropEvent(QDropEvent* event)
+{
+    const std::string path = DraggedFile(event->mimeData());
+    if (path.empty() || !application_.TakesDroppedFile())
+        return;
+    event->acceptProposedAction();
+    // Taken once the drop is over, so that the program the file came from is not kept waiting
+    // while the window asks what to do with it.
+    QTimer::singleShot(0, this, [this, path] {
+        application_.DropFile(path);
+        application_.ProcessPending();
+    });
+}
+
 void FrameWidget::OpenRightPopup()
 {
     if (firstRightPopup_)
         menuBar_->setActiveAction(firstRightPopup_->menuAction());
+}
+
+void FrameWidget::ComeToFront()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 void FrameWidget::showEvent(QShowEvent* event)
@@ -461,6 +552,8 @@ Application::Application(std::string name, int& argc, char** argv, Options optio
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The peer needs the toolkit's application object before any widget exists.
     peer_ = std::make_unique<ApplicationPeer>(*this, argc, argv, options_.noDisplay);
+    peer_->doubleClicks = std::make_unique<DoubleClickGuard>(windowsMade_);
+    peer_->qt.installEventFilter(peer_->doubleClicks.get());
     // Every text is laid out for the built-in font: without it the program does not run.
     if (std::string error; !LoadProgramFont(error)) {
         std::fprintf(stderr, "tallyhex: %s\n", error.c_str());
@@ -492,25 +585,116 @@ Application& Application::Instance()
     return *TheApplication;
 }
 
+namespace {
+
+// The folder of the user's lock and of the channel to the running copy: XDG_RUNTIME_DIR, else a
+// folder of the user's own, named after the user id, which only its user may enter. Empty, with
+// the reason, when there is none to trust.
+std::string RuntimeFolder(std::string& error)
+{
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        return runtime;
+    std::error_code ignored;
+    const std::string folder
+        = (std::filesystem::temp_directory_path(ignored) / ("tallyhex-" + std::to_string(::getuid()))).string();
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = folder + ": " + std::strerror(errno);
+        return {};
+    }
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid()
+        || (status.st_mode & 077) != 0) {
+        error = folder + " is not a folder of this user's own";
+        return {};
+    }
+    return folder;
+}
+
+// A Unix socket's address; false when the path is too long for one.
+bool SocketAddress(const std::string& path, sockaddr_un& address)
+{
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+}  // namespace
+
 bool Application::PreviousInstanceRunning()
 {
     if (options_.headless)
         return false;
-    std::string path;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        path = std::string(runtime) + "/tallyhex.lock";
-    else
-        path = "/tmp/tallyhex-" + std::to_string(::getuid()) + ".lock";
+    std::string error;
+    const std::string folder = RuntimeFolder(error);
+    const std::string lock = folder + "/tallyhex.lock";
     // The kernel drops the lock when its holder ends, even by a crash, so a file left behind
     // never blocks a later start.
-    lockDescriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockDescriptor_ < 0)
-        return false;
-    if (::flock(lockDescriptor_, LOCK_EX | LOCK_NB) == 0)
-        return false;
-    ::close(lockDescriptor_);
+    if (!folder.empty()) {
+        lockDescriptor_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (lockDescriptor_ < 0)
+            error = lock + ": " + std::strerror(errno);
+        else if (::flock(lockDescriptor_, LOCK_EX | LOCK_NB) == 0) {
+            OpenChannel(folder + "/tallyhex.socket");
+            return false;
+        } else if (errno != EWOULDBLOCK)
+            error = lock + ": " + std::strerror(errno);
+        else {
+            ::close(lockDescriptor_);
+            lockDescriptor_ = -1;
+            AskRunningCopyToShow(folder + "/tallyhex.socket");
+            return true;
+        }
+    }
+    std::fprintf(stderr,
+                 "tallyhex: cannot take the lock that keeps a second copy from starting (%s); running without it\n",
+                 error.c_str());
+    if (lockDescriptor_ >= 0)
+        ::close(lockDescriptor_);
     lockDescriptor_ = -1;
-    return true;
+    return false;
+}
+
+// The channel is a Unix socket beside the lock; a connection to it is the whole request.
+void Application::OpenChannel(const std::string& path)
+{
+    sockaddr_un address{};
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    // Only the holder of the lock gets here, so a socket file left behind is no one's.
+    ::unlink(path.c_str());
+    if (listening < 0 || !SocketAddress(path, address)
+        || ::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::listen(listening, 4) != 0) {
+        std::fprintf(stderr, "tallyhex: cannot open %s for a second start to show this copy: %s\n", path.c_str(),
+                     std::strerror(errno));
+        if (listening >= 0)
+            ::close(listening);
+        return;
+    }
+    auto* requests = new QSocketNotifier(listening, QSocketNotifier::Read, &peer_->frame);
+    QObject::connect(requests, &QSocketNotifier::activated, &peer_->frame, [this, listening] {
+        while (true) {
+            const int request = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+            if (request < 0)
+                break;
+            ::close(request);
+            peer_->frame.ComeToFront();
+        }
+    });
+}
+
+void Application::AskRunningCopyToShow(const std::string& path)
+{
+    sockaddr_un address{};
+    const int request = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (request < 0)
+        return;
+    // A copy still starting has no channel yet; it comes to the front by itself.
+    if (SocketAddress(path, address))
+        ::connect(request, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::close(request);
 }
 
 Window* Application::MakeWindow(std::unique_ptr<Window> window)
@@ -525,6 +709,7 @@ Window* Application::MakeWindow(std::unique_ptr<Window> window)
     if (Window* opener = FrontWindow())
         opener->Peer()->KeepFocus();
     windows_.push_back(std::move(window));
+    ++windowsMade_;
     ShowFront();
     return &created;
 }
@@ -673,6 +858,7 @@ void Application::ExecDialog(std::unique_ptr<Dialog> dialog)
     if (!dialog->IsLoaded())
         return;
     dialog_ = std::move(dialog);
+    ++windowsMade_;
     const Rect area = DialogUnitsToPixels(dialog_->Template().rect);
     dialog_->surface_ = Surface(area.Width(), area.Height(), SurfaceScale());
     dialog_->Draw();
@@ -761,6 +947,37 @@ bool Application::Screenshot(std::string& png, std::string& error)
     }
     png.assign(bytes.constData(), std::size_t(bytes.size()));
     return true;
+}
+
+bool Application::Confirm(const std::string& caption, const std::string& text, const std::string& details,
+                          const std::string& acceptText)
+{
+    if (options_.headless)
+        return false;
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::NoButton, peer_->frame.isVisible() ? &peer_->frame : nullptr);
+    QPushButton* accept = box.addButton(QString::fromStdString(acceptText), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(accept);
+    if (!details.empty())
+        box.setDetailedText(QString::fromStdString(details));
+    box.exec();
+    return box.clickedButton() == accept;
+}
+
+bool Application::TakesDroppedFile() const
+{
+    const Window* front = FrontWindow();
+    return front && !dialog_ && front->Responses().Find({MessageKind::DropFiles, 0, {}});
+}
+
+void Application::DropFile(const std::string& path)
+{
+    if (!TakesDroppedFile())
+        return;
+    droppedFile_ = path;
+    FrontWindow()->Dispatch({MessageKind::DropFiles, 0, {}});
+    droppedFile_.clear();
 }
 
 void Application::ShowMessage(const std::string& caption, const std::string& text)

@@ -35,7 +35,8 @@ public:
     Window* MainWindow() const { return windows_.empty() ? nullptr : windows_.front().get(); }
 
     // Another copy of the program runs for the same user; the first copy holds the lock until
-    // it ends, however it ends.
+    // it ends, however it ends, and a second start asks it to come to the front. A lock that
+    // cannot be taken for another reason is said on stderr, and the program runs.
     bool PreviousInstanceRunning();
 
     // Creates the window's screen element and shows it in front of its opener.
@@ -95,10 +96,24 @@ public:
 
     // A modal message box with an OK button (on stderr when headless).
     void ShowMessage(const std::string& caption, const std::string& text);
+    // A modal question with the push buttons acceptText and Cancel, both reachable from the
+    // keyboard (Tab, Return; Escape is Cancel), and details the user may unfold. True when
+    // accepted; headless, false at once.
+    bool Confirm(const std::string& caption, const std::string& text, const std::string& details,
+                 const std::string& acceptText);
+
+    // A file dropped from the desktop: taken only while the window in front answers DropFiles
+    // and no dialog is open, and then given to it; DroppedFile names it while the window
+    // handles the message.
+    bool TakesDroppedFile() const;
+    void DropFile(const std::string& path);
+    const std::string& DroppedFile() const { return droppedFile_; }
 
 private:
     void Close(Window& window) override;
     void ScheduleProcessing() override;
+    void OpenChannel(const std::string& path);
+    void AskRunningCopyToShow(const std::string& path);
     void ShowFront();
     // Device pixels per logical pixel for new surfaces: the screen's ratio, rounded up so that
     // nothing is stretched; 1 without a display.
@@ -114,7 +129,9 @@ private:
     std::unique_ptr<Dialog> dialog_;
     std::map<std::string, WindowClass> classes_;
     bool processingScheduled_ = false;
+    std::string droppedFile_;
     int lockDescriptor_ = -1;
+    int windowsMade_ = 0;  // windows and dialogs, for the double-click guard
 };
 
 inline Application& GetApplication() { return Application::Instance(); }

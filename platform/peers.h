@@ -123,10 +123,15 @@ public:
     bool ShowsEnabled(int command) const;
     // Opens the first popup at the right end of the menu bar, as a click on it would.
     void OpenRightPopup();
+    // Restored when minimised, raised and made the active window.
+    void ComeToFront();
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -145,6 +150,26 @@ private:
     bool minimiseBox_ = true;
 };
 
+// The second press of a double click never reaches a window that the first press opened: it is
+// dropped, with the rest of its click. Later presses, and those of a window that opened
+// nothing, pass as they are.
+class DoubleClickGuard : public QObject {
+public:
+    // Counts the windows and dialogs made so far.
+    explicit DoubleClickGuard(const int& windowsMade) : windowsMade_(windowsMade) {}
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override;
+
+private:
+    const int& windowsMade_;
+    int windowsMadeAtPress_ = 0;
+    quint64 pressTime_ = 0;
+    QPointF pressPosition_;
+    bool pressed_ = false;
+    bool dropping_ = false;
+};
+
 // The toolkit's application object exists once per process, from the first Application on;
 // each Application has a frame of its own.
 class ApplicationPeer {
@@ -153,4 +178,5 @@ public:
 
     QApplication& qt;
     FrameWidget frame;
+    std::unique_ptr<DoubleClickGuard> doubleClicks;
 };

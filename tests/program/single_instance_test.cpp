@@ -94,4 +94,24 @@ TEST_F(SingleInstanceTest, AKilledCopyBlocksNoLaterStart)
     EXPECT_EQ(next.Outcome(), "killed by signal 15");
 }
 
+TEST(SingleInstanceLockTest, ALockThatCannotBeTakenIsSaidAndTheProgramRuns)
+{
+    TemporaryDirectory scratch;
+    std::ofstream(scratch / "file") << "not a folder\n";
+    // Places where no user, root included, can make the lock file.
+    for (const fs::path& runtime : {fs::path("/proc"), scratch / "file"}) {
+        SCOPED_TRACE(runtime.string());
+        ChildProcess copy({.arguments = {TALLYHEX_BINARY},
+                           .environment = {{"XDG_RUNTIME_DIR", runtime.string()}, {"QT_QPA_PLATFORM", "offscreen"}}});
+        const std::string said = "tallyhex: cannot take the lock that keeps a second copy from starting ("
+            + (runtime / "tallyhex.lock").string() + ": ";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (copy.Running() && copy.Errors().find(said) == std::string::npos
+               && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_NE(copy.Errors().find(said), std::string::npos) << copy.Errors();
+        EXPECT_TRUE(copy.Running()) << copy.Outcome();
+    }
+}
+
 }  // namespace
