@@ -6,5 +6,5 @@ void TAnalyzerApp::InitMainWindow()
 {
     if (PreviousInstanceRunning())
         return;
-    SetMainWindow(std::make_unique<TMainWindow>(nullptr, "Tallyhex Analyzer"));
+    SetMainWindow(std::make_unique<TMainWindow>());
 }

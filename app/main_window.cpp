@@ -4,6 +4,8 @@
 #include "framework/ids.h"
 #include "framework/random_set.h"
 #include "history/draw_history.h"
+#include "history/history_file.h"
+#include "history/results_merge.h"
 #include "views/conjunction_analyzer.h"
 #include "views/date_selection.h"
 #include "views/frequency_analyzer.h"
@@ -19,10 +21,11 @@ const ResponseTable TMainWindow::MainTable{
     {
         OnButtons<TMainWindow>(id_FrequencyAnalyses, id_RandomGenerator, &TMainWindow::OpenView),
         OnButton<TMainWindow>(id_ExitProgram, &TMainWindow::ExitProgram),
+        OnMessage<TMainWindow>(MessageKind::DropFiles, &TMainWindow::ImportResults),
     },
     &TAnalyzerWindow::SharedTable};
 
-TMainWindow::TMainWindow(Window* parent, std::string) : TAnalyzerWindow(parent, "Tallyhex Analyzer")
+TMainWindow::TMainWindow() : TAnalyzerWindow(nullptr, "Tallyhex Analyzer")
 {
     AddButton(id_FrequencyAnalyses, "Frequency Analyses", 10, 260, 229, 35);
     AddButton(id_RegressionAnalyses, "Regression Analyses", 30, 295, 229, 35);
@@ -35,12 +38,7 @@ TMainWindow::TMainWindow(Window* parent, std::string) : TAnalyzerWindow(parent, 
     AddButton(id_EnterData, "Enter New or Change Old Data", 339, 365, 229, 35);
     AddButton(id_RandomGenerator, "Random Generator", 319, 400, 229, 35);
     AddButton(id_ExitProgram, "Exit Program", 259, 260, 120, 70);
-    Attr.style = {.popup = true, .caption = true, .systemMenu = true, .minimiseBox = true};
     SetMenu(LoadMenu("menum"));
-    Attr.x = 0;
-    Attr.y = 0;
-    Attr.width = 640;
-    Attr.height = 480;
     ViewState = 0;
     BuildTwoYearWindow();
     GenerateRandomSet();
@@ -105,4 +103,30 @@ void TMainWindow::ExitProgram()
 {
     if (ViewState == 0)
         CloseWindow();
+}
+
+void TMainWindow::ImportResults()
+{
+    if (ViewState != 0)
+        return;
+    constexpr const char* Caption = "Import Results";
+    Application& application = GetApplication();
+    const std::string results = application.DroppedFile();
+    const PreparedImport import = PrepareImport(results, false);
+    if (!import.reading.read) {
+        application.ShowMessage(Caption, "Nothing is imported: " + import.reading.error);
+        return;
+    }
+    const std::string outcome = !import.merge.changed ? std::string(NothingToImport)
+        : KeptHistoryFile.path.empty()                ? "Import takes the draws into the history of this run."
+                                                      : "Import writes the history to " + KeptHistoryFile.path + ".";
+    if (!application.Confirm(Caption, results + "\n\n" + import.report.summary + "\n" + outcome, import.report.details,
+                             "Import")
+        || !import.merge.changed)
+        return;
+    std::string error;
+    if (!ReplaceHistoryKept(KeptHistoryFile, import.merge.draws, error)) {
+        SaveFailed = true;
+        application.ShowMessage(Caption, "Nothing is imported: " + error);
+    }
 }

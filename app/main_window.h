@@ -6,8 +6,7 @@
 // views, and the About and Help menu.
 class TMainWindow : public TAnalyzerWindow {
 public:
-    // The caption argument is ignored: the main window is always "Tallyhex Analyzer".
-    TMainWindow(Window* parent, std::string caption);
+    TMainWindow();
 
     void Paint(DeviceContext& dc) override;
     const ResponseTable& Responses() const override { return MainTable; }
@@ -16,5 +15,7 @@ private:
     static const ResponseTable MainTable;
 
     void OpenView(const Message& message);
+    // A results file dropped on the board: what importing it does, asked before it is done.
+    void ImportResults();
     void ExitProgram();
 };

@@ -4,18 +4,12 @@
 
 #include "benchmarks.h"
 #include "figures.h"
+#include "support/child_process.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -27,33 +21,15 @@ struct ChildRun {
 
 ChildRun RunChild(const std::vector<std::string>& command)
 {
-    std::vector<char*> argv{const_cast<char*>(MEASURE_RUN_BINARY)};
-    for (const std::string& word : command)
-        argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-
+    std::vector<std::string> arguments{MEASURE_RUN_BINARY};
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    const RunResult result = RunProgram({arguments});
+    std::istringstream report(result.output);
     ChildRun run;
-    int pipe[2];
-    if (::pipe(pipe) != 0)
-        return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe[0]);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe[1]);
-    FILE* report = fdopen(pipe[0], "r");
     long peakKibibytes = 0;
-    const bool reported = report && std::fscanf(report, "%lf %ld", &run.seconds, &peakKibibytes) == 2;
-    if (report)
-        std::fclose(report);
-    int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child)
-        return run;
-    run.peakMebibytes = peakKibibytes / 1024.0;
-    run.succeeded = reported && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool reported = bool(report >> run.seconds >> peakKibibytes);
+    run.peakMebibytes = double(peakKibibytes) / 1024.0;
+    run.succeeded = reported && result.status == 0;
     return run;
 }
 
@@ -70,9 +46,7 @@ void RegisterChildRun(const std::string& name, const ChildSession& session)
 {
     benchmark::RegisterBenchmark(name.c_str(),
                                  [session](benchmark::State& state) {
-                                     const std::filesystem::path directory = std::filesystem::temp_directory_path()
-                                         / ("tallyhex_bench_" + std::to_string(::getpid()));
-                                     std::filesystem::create_directories(directory);
+                                     const TemporaryDirectory directory;
                                      std::vector<std::string> command{session.binary};
                                      if (!session.events.empty()) {
                                          const std::filesystem::path events = directory / "events";
@@ -93,7 +67,6 @@ void RegisterChildRun(const std::string& name, const ChildSession& session)
                                      }
                                      state.counters["peak_RSS_MiB"]
                                          = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
-                                     std::filesystem::remove_all(directory);
                                  })
         ->UseManualTime()
         ->Iterations(session.iterations)

@@ -33,6 +33,8 @@ const ResponseTable TAnalyzerWindow::SharedTable{
     OnCommands<TAnalyzerWindow>(cm_HelpEntryDate, cm_HelpEntryView, &TAnalyzerWindow::OpenHelpDialog),
     OnCommands<TAnalyzerWindow>(cm_HelpArchivesDate, cm_HelpTrendGraph, &TAnalyzerWindow::OpenHelpDialog),
     OnMessage<TAnalyzerWindow>(MessageKind::Destroy, &TAnalyzerWindow::Destroyed),
+    OnMessage<TAnalyzerWindow>(MessageKind::Close, &TAnalyzerWindow::LeaveAsked),
+    OnMessage<TAnalyzerWindow>(MessageKind::Escape, &TAnalyzerWindow::LeaveAsked),
     OnCommand<TAnalyzerWindow>(cm_About, &TAnalyzerWindow::OpenHelpDialog),
 };
 
@@ -132,6 +134,16 @@ void TAnalyzerWindow::ExitSubView()
         break;
     }
     CloseWindow();
+}
+
+void TAnalyzerWindow::LeaveAsked(const Message& message)
+{
+    // A view's own Exit button; the main window's "Exit Program" on a close, but not on Escape.
+    for (const int exit : {id_ExitView, id_ExitSubView, id_ExitProgram})
+        if (HasButton(exit) && (exit != id_ExitProgram || message.kind == MessageKind::Close)) {
+            Dispatch({MessageKind::Button, exit, {}});
+            return;
+        }
 }
 
 void TAnalyzerWindow::ShowNewSelection(bool patternsRedraws)

@@ -57,6 +57,8 @@ protected:
     void NumberUp();
     void GenerateRandom();
     void Destroyed();
+    // The window system's close and the Escape key take the steps of the window's own way out.
+    void LeaveAsked(const Message& message);
     // About and the help items: runs the command's dialog modally, with this window as parent.
     void OpenHelpDialog(const Message& message);
 

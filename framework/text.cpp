@@ -17,7 +17,9 @@ std::string FixedPoint(double value, int decimals)
 {
     // std::round takes a half away from zero, which on the magnitude is up.
     const double units = std::round(std::fabs(value) * std::pow(10.0, decimals));
-    char buffer[400];
+    // Room for the digits of any double: the largest has 309 before the point.
+    constexpr std::size_t LongestDigits = 400;
+    char buffer[LongestDigits];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, units, std::chars_format::fixed, 0);
     // At least one digit before the point.
     const std::string digits

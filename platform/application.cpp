@@ -6,20 +6,38 @@
 
 #include <QBuffer>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QSocketNotifier>
+#include <QStyleHints>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
+#include <stdexcept>
+#include <string_view>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -43,6 +61,46 @@ const QIcon& IconOf(const std::string& name)
     return icons.emplace(name, icon).first->second;
 }
 
+// Every window has a fixed size; only the main window has a minimise box.
+Qt::WindowFlags FrameFlags(bool minimiseBox)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint;
+    if (minimiseBox)
+        flags |= Qt::WindowMinimizeButtonHint;
+    return flags;
+}
+
+// On X, the decorations and functions that the window manager offers: Qt asks for a sizing
+// border and resizing on every window, fixed in size or not, so the layer writes the hints
+// itself once the window exists.
+void WriteFixedSizeHints(QWidget& window, bool minimiseBox)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection() || !window.windowHandle())
+        return;
+    constexpr std::uint32_t FunctionsGiven = 1, DecorationsGiven = 2;
+    constexpr std::uint32_t MoveFunction = 4, MinimiseFunction = 8, CloseFunction = 32;
+    constexpr std::uint32_t BorderDecoration = 2, TitleDecoration = 8, MenuDecoration = 16, MinimiseDecoration = 32;
+    const std::uint32_t hints[5] = {
+        FunctionsGiven | DecorationsGiven,
+        MoveFunction | CloseFunction | (minimiseBox ? MinimiseFunction : 0u),
+        BorderDecoration | TitleDecoration | MenuDecoration | (minimiseBox ? MinimiseDecoration : 0u),
+        0,
+        0,
+    };
+    xcb_connection_t* connection = x11->connection();
+    constexpr std::string_view name = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::uint16_t(name.size()), name.data()), nullptr);
+    if (!atom)
+        return;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom->atom, atom->atom, 32, 5,
+                        hints);
+    std::free(atom);
+    xcb_flush(connection);
+}
+
 }  // namespace
 
 // --- WindowPeer -----------------------------------------------------------------------------
@@ -53,7 +111,7 @@ WindowPeer::WindowPeer(Window& window, QWidget* parent) : QWidget(parent), windo
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     for (const ButtonInfo& info : window.Buttons()) {
-        auto* button = new QPushButton(QString::fromStdString(info.caption), this);
+        auto* button = new PushButtonPeer(QString::fromStdString(info.caption), this);
         button->setGeometry(info.x, info.y, info.width, info.height);
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -64,6 +122,29 @@ WindowPeer::WindowPeer(Window& window, QWidget* parent) : QWidget(parent), windo
         });
     }
     surface_ = new SurfaceView(window, this);
+}
+
+void WindowPeer::KeepFocus()
+{
+    QWidget* focused = window()->focusWidget();
+    keptFocus_ = focused && isAncestorOf(focused) ? focused : nullptr;
+}
+
+void WindowPeer::TakeFocus()
+{
+    QWidget* target = keptFocus_;
+    if (!target)
+        target = findChild<PushButtonPeer*>(QString(), Qt::FindDirectChildrenOnly);
+    (target ? target : this)->setFocus();
+}
+
+void PushButtonPeer::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void WindowPeer::mousePressEvent(QMouseEvent* event)
@@ -79,17 +160,23 @@ void WindowPeer::mousePressEvent(QMouseEvent* event)
 // --- DialogPeer -----------------------------------------------------------------------------
 
 DialogPeer::DialogPeer(Dialog& dialog, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(owner,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint),
       dialog_(dialog)
 {
     setWindowTitle(QString::fromStdString(dialog.Template().caption));
     setFixedSize(dialog.GetSurface().Width(), dialog.GetSurface().Height());
     setModal(true);
     for (const DialogControl& control : dialog.Template().controls) {
+        const Rect area = DialogUnitsToPixels(control.rect);
+        if (control.kind == DialogControl::Kind::Text || control.kind == DialogControl::Kind::CentredText) {
+            new DialogTextLabel(QString::fromStdString(control.text), area, this);
+            continue;
+        }
         if (control.kind != DialogControl::Kind::Button)
             continue;
         auto* button = new QPushButton(QString::fromStdString(control.text), this);
-        const Rect area = DialogUnitsToPixels(control.rect);
         button->setGeometry(area.left, area.top, area.Width(), area.Height());
         QObject::connect(button, &QPushButton::clicked, this, &QDialog::accept);
     }
@@ -101,6 +188,40 @@ DialogPeer::DialogPeer(Dialog& dialog, QWidget* owner)
 }
 
 void DialogPeer::paintEvent(QPaintEvent*) { ShowSurface(*this, dialog_.GetSurface()); }
+
+void DialogPeer::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    WriteFixedSizeHints(*this, false);
+}
+
+// --- DoubleClickGuard ---------------------------------------------------------------------
+
+bool DoubleClickGuard::eventFilter(QObject* target, QEvent* event)
+{
+    // Seen where the window system hands them in, before any widget.
+    if (!target->isWindowType())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const QStyleHints* hints = QGuiApplication::styleHints();
+        const bool second = pressed_ && press->timestamp() - pressTime_ <= quint64(hints->mouseDoubleClickInterval())
+            && (press->globalPosition() - pressPosition_).manhattanLength() <= hints->mouseDoubleClickDistance();
+        dropping_ = second && windowsMade_ != windowsMadeAtPress_;
+        pressed_ = true;
+        pressTime_ = press->timestamp();
+        pressPosition_ = press->globalPosition();
+        windowsMadeAtPress_ = windowsMade_;
+        return dropping_;
+    }
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+        return dropping_;
+    default:
+        return false;
+    }
+}
 
 // --- FrameWidget ----------------------------------------------------------------------------
 
@@ -131,7 +252,9 @@ FrameWidget::FrameWidget(Application& application)
     : application_(application), menuBar_(new QMenuBar(this)), clientArea_(new QWidget(this)),
       rightAlignment_(new QAction(menuBar_))
 {
+    setWindowFlags(FrameFlags(minimiseBox_));
     menuBar_->setNativeMenuBar(false);
+    setAcceptDrops(true);
     auto* style = new MenuBarStyle;
     style->setParent(menuBar_);
     menuBar_->setStyle(style);
@@ -151,6 +274,17 @@ void FrameWidget::ShowWindow(Window* window, const QIcon& icon)
         setWindowTitle(QString::fromStdString(window->Caption()));
         if (!icon.isNull())
             setWindowIcon(icon);
+        // The main window is the one without a parent.
+        if (const bool minimiseBox = !window->Parent(); minimiseBox != minimiseBox_) {
+            minimiseBox_ = minimiseBox;
+            // Told to the shown window as it is, rather than through the widget, which would
+            // hide it to make it anew.
+            overrideWindowFlags(FrameFlags(minimiseBox_));
+            if (QWindow* shown = windowHandle()) {
+                shown->setFlags(FrameFlags(minimiseBox_));
+                WriteFixedSizeHints(*this, minimiseBox_);
+            }
+        }
     }
     BuildMenu(window ? window->GetMenu() : nullptr);
 }
@@ -170,6 +304,7 @@ void FrameWidget::BuildMenu(Menu* menu)
     shownMenu_ = menu;
     menuBar_->clear();
     actions_.clear();
+    firstRightPopup_ = nullptr;
     // A popup's items and sub-popups go with it.
     popups_.clear();
     if (!menu)
@@ -196,13 +331,12 @@ void FrameWidget::BuildMenu(Menu* menu)
             actions_[command] = action;
         }
     };
-    bool rightAligned = false;
     for (const MenuItem& popup : menu->Popups()) {
-        if (popup.rightAligned && !rightAligned) {
-            menuBar_->addAction(rightAlignment_);
-            rightAligned = true;
-        }
         popups_.push_back(std::make_unique<QMenu>(QString::fromStdString(popup.text)));
+        if (popup.rightAligned && !firstRightPopup_) {
+            menuBar_->addAction(rightAlignment_);
+            firstRightPopup_ = popups_.back().get();
+        }
         addItems(popups_.back().get(), popup);
         menuBar_->addMenu(popups_.back().get());
     }
@@ -212,16 +346,167 @@ void FrameWidget::BuildMenu(Menu* menu)
     });
 }
 
+namespace {
+
+// The first local file of what is dragged, or "".
+std::string DraggedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile().toStdString();
+    return {};
+}
+
+}  // namespace
+
+void FrameWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (application_.TakesDroppedFile() && !DraggedFile(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void FrameWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (application_.TakesDroppedFile() && !DraggedFile(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FrameWidget::dropEvent(QDropEvent* event)
+{
+    const std::string path = DraggedFile(event->mimeData());
+    if (path.empty() || !application_.TakesDroppedFile())
+        return;
+    event->acceptProposedAction();
+    // Taken once the drop is over, so that the program the file came from is not kept waiting
+    // while the window asks what to do with it.
+    QTimer::singleShot(0, this, [this, path] {
+        application_.DropFile(path);
+        application_.ProcessPending();
+    });
+}
+
+void FrameWidget::OpenRightPopup()
+{
+    if (firstRightPopup_)
+        menuBar_->setActiveAction(firstRightPopup_->menuAction());
+}
+
+void FrameWidget::ComeToFront()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void FrameWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    WriteFixedSizeHints(*this, minimiseBox_);
+}
+
 void FrameWidget::closeEvent(QCloseEvent* event)
 {
-    event->accept();
-    if (Window* main = application_.MainWindow())
-        main->CloseWindow();
+    // The front window decides, as its own way out would; it may ask first.
+    event->ignore();
+    QMetaObject::invokeMethod(
+        this, [this] { application_.RequestClose(); }, Qt::QueuedConnection);
+}
+
+void FrameWidget::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        application_.PressCommonKey(Application::CommonKey::Escape);
+        break;
+    case Qt::Key_F1:
+        application_.PressCommonKey(Application::CommonKey::Help);
+        break;
+    case Qt::Key_F10: {
+        // The menu bar highlights its first popup when Alt goes down and up on its own.
+        QKeyEvent altDown(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(this, &altDown);
+        QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &altUp);
+        break;
+    }
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 namespace {
 
-QApplication& Toolkit(int& argc, char** argv)
+// Qt's own messages. Those known to be harmless are dropped and the rest shown as Qt shows them.
+// While the toolkit starts they wait: when it finds no display, it says so in many words and
+// aborts, and the program says so in one line and ends instead.
+struct ToolkitMessages {
+    QtMessageHandler shown = nullptr;
+    std::string noDisplay;
+    bool starting = false;
+    struct Held {
+        QtMsgType type;
+        std::string category;
+        QString text;
+    };
+    std::vector<Held> held;
+};
+
+ToolkitMessages& Messages()
+{
+    static ToolkitMessages messages;
+    return messages;
+}
+
+bool Harmless(const QString& text)
+{
+    static const char* const known[] = {
+        // The offscreen platform has no window manager to pass sizes to.
+        "This plugin does not support propagateSizeHints()",
+        // Qt then uses a runtime directory of its own; the program's lock finds its own place.
+        "QStandardPaths: XDG_RUNTIME_DIR not set",
+        // A Wayland compositor decides itself which window is active.
+        "Wayland does not support QWindow::requestActivate()",
+    };
+    for (const char* start : known)
+        if (text.startsWith(QLatin1String(start)))
+            return true;
+    return false;
+}
+
+void ShowToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    ToolkitMessages& messages = Messages();
+    if (messages.starting && type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", messages.noDisplay.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (messages.starting) {
+        messages.held.push_back({type, context.category ? context.category : "", text});
+        return;
+    }
+    if (!Harmless(text))
+        messages.shown(type, context, text);
+}
+
+// Whether a display is named for the toolkit to reach: a platform chosen outright, or an X or a
+// Wayland display. An empty name names nothing, and is left out so that the toolkit tries no
+// connection by it.
+bool DisplayNamed()
+{
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (qEnvironmentVariableIsSet(name) && qEnvironmentVariableIsEmpty(name))
+            qunsetenv(name);
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
+        || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+QApplication& Toolkit(int& argc, char** argv, const std::string& noDisplay)
 {
     // The program's id is its window class on X11, taken from the application name, and its app
     // id on Wayland, taken from the desktop file name: desktops find its launcher entry and icon
@@ -229,14 +514,32 @@ QApplication& Toolkit(int& argc, char** argv)
     QCoreApplication::setApplicationName(TALLYHEX_APP_ID);
     QGuiApplication::setDesktopFileName(TALLYHEX_APP_ID);
     // Kept for the life of the process: fonts and glyphs rasterised once stay valid.
-    static QApplication* toolkit = new QApplication(argc, argv);
+    static QApplication* toolkit = [&] {
+        if (!DisplayNamed()) {
+            std::fprintf(stderr, "%s\n", noDisplay.c_str());
+            std::exit(1);
+        }
+        ToolkitMessages& messages = Messages();
+        messages.shown = qInstallMessageHandler(ShowToolkitMessage);
+        messages.noDisplay = noDisplay;
+        messages.starting = true;
+        auto* started = new QApplication(argc, argv);
+        messages.starting = false;
+        for (const ToolkitMessages::Held& held : messages.held) {
+            const QMessageLogContext context(nullptr, 0, nullptr, held.category.c_str());
+            ShowToolkitMessage(held.type, context, held.text);
+        }
+        messages.held.clear();
+        InstallAccessibility();
+        return started;
+    }();
     return *toolkit;
 }
 
 }  // namespace
 
-ApplicationPeer::ApplicationPeer(Application& application, int& argc, char** argv)
-    : qt(Toolkit(argc, argv)), frame(application)
+ApplicationPeer::ApplicationPeer(Application& application, int& argc, char** argv, const std::string& noDisplay)
+    : qt(Toolkit(argc, argv, noDisplay)), frame(application)
 {}
 
 // --- Application ----------------------------------------------------------------------------
@@ -248,7 +551,9 @@ Application::Application(std::string name, int& argc, char** argv, Options optio
     if (options_.headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The peer needs the toolkit's application object before any widget exists.
-    peer_ = std::make_unique<ApplicationPeer>(*this, argc, argv);
+    peer_ = std::make_unique<ApplicationPeer>(*this, argc, argv, options_.noDisplay);
+    peer_->doubleClicks = std::make_unique<DoubleClickGuard>(windowsMade_);
+    peer_->qt.installEventFilter(peer_->doubleClicks.get());
     // Every text is laid out for the built-in font: without it the program does not run.
     if (std::string error; !LoadProgramFont(error)) {
         std::fprintf(stderr, "tallyhex: %s\n", error.c_str());
@@ -277,27 +582,123 @@ Application::~Application()
     TheApplication = nullptr;
 }
 
-Application& Application::Instance() { return *TheApplication; }
+Application& Application::Instance()
+{
+    if (!TheApplication)
+        throw std::logic_error("Application::Instance: no application exists yet, or none any more");
+    return *TheApplication;
+}
+
+namespace {
+
+// The folder of the user's lock and of the channel to the running copy: XDG_RUNTIME_DIR, else a
+// folder of the user's own, named after the user id, which only its user may enter. Empty, with
+// the reason, when there is none to trust.
+std::string RuntimeFolder(std::string& error)
+{
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        return runtime;
+    std::error_code ignored;
+    const std::string folder
+        = (std::filesystem::temp_directory_path(ignored) / ("tallyhex-" + std::to_string(::getuid()))).string();
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = folder + ": " + std::strerror(errno);
+        return {};
+    }
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid()
+        || (status.st_mode & 077) != 0) {
+        error = folder + " is not a folder of this user's own";
+        return {};
+    }
+    return folder;
+}
+
+// A Unix socket's address; false when the path is too long for one.
+bool SocketAddress(const std::string& path, sockaddr_un& address)
+{
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+}  // namespace
 
 bool Application::PreviousInstanceRunning()
 {
     if (options_.headless)
         return false;
-    std::string path;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        path = std::string(runtime) + "/tallyhex.lock";
-    else
-        path = "/tmp/tallyhex-" + std::to_string(::getuid()) + ".lock";
+    std::string error;
+    const std::string folder = RuntimeFolder(error);
+    const std::string lock = folder + "/tallyhex.lock";
     // The kernel drops the lock when its holder ends, even by a crash, so a file left behind
     // never blocks a later start.
-    lockDescriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (lockDescriptor_ < 0)
-        return false;
-    if (::flock(lockDescriptor_, LOCK_EX | LOCK_NB) == 0)
-        return false;
-    ::close(lockDescriptor_);
+    if (!folder.empty()) {
+        lockDescriptor_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (lockDescriptor_ < 0)
+            error = lock + ": " + std::strerror(errno);
+        else if (::flock(lockDescriptor_, LOCK_EX | LOCK_NB) == 0) {
+            OpenChannel(folder + "/tallyhex.socket");
+            return false;
+        } else if (errno != EWOULDBLOCK)
+            error = lock + ": " + std::strerror(errno);
+        else {
+            ::close(lockDescriptor_);
+            lockDescriptor_ = -1;
+            AskRunningCopyToShow(folder + "/tallyhex.socket");
+            return true;
+        }
+    }
+    std::fprintf(stderr,
+                 "tallyhex: cannot take the lock that keeps a second copy from starting (%s); running without it\n",
+                 error.c_str());
+    if (lockDescriptor_ >= 0)
+        ::close(lockDescriptor_);
     lockDescriptor_ = -1;
-    return true;
+    return false;
+}
+
+// The channel is a Unix socket beside the lock; a connection to it is the whole request.
+void Application::OpenChannel(const std::string& path)
+{
+    sockaddr_un address{};
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    // Only the holder of the lock gets here, so a socket file left behind is no one's.
+    ::unlink(path.c_str());
+    if (listening < 0 || !SocketAddress(path, address)
+        || ::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::listen(listening, 4) != 0) {
+        std::fprintf(stderr, "tallyhex: cannot open %s for a second start to show this copy: %s\n", path.c_str(),
+                     std::strerror(errno));
+        if (listening >= 0)
+            ::close(listening);
+        return;
+    }
+    auto* requests = new QSocketNotifier(listening, QSocketNotifier::Read, &peer_->frame);
+    QObject::connect(requests, &QSocketNotifier::activated, &peer_->frame, [this, listening] {
+        while (true) {
+            const int request = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+            if (request < 0)
+                break;
+            ::close(request);
+            peer_->frame.ComeToFront();
+        }
+    });
+}
+
+void Application::AskRunningCopyToShow(const std::string& path)
+{
+    sockaddr_un address{};
+    const int request = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (request < 0)
+        return;
+    // A copy still starting has no channel yet; it comes to the front by itself.
+    if (SocketAddress(path, address))
+        ::connect(request, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::close(request);
 }
 
 Window* Application::MakeWindow(std::unique_ptr<Window> window)
@@ -307,10 +708,12 @@ Window* Application::MakeWindow(std::unique_ptr<Window> window)
     const auto [registered, isNew] = classes_.try_emplace(created.ClassName());
     if (isNew)
         created.GetWindowClass(registered->second);
-    created.class_ = registered->second;
-    created.surface_ = Surface(Window::ClientWidth, Window::ClientHeight, SurfaceScale());
-    created.peer_ = std::make_unique<WindowPeer>(created, peer_->frame.ClientArea());
+    created.Attach(*this, registered->second, Surface(Window::ClientWidth, Window::ClientHeight, SurfaceScale()),
+                   std::make_unique<WindowPeer>(created, peer_->frame.ClientArea()));
+    if (Window* opener = FrontWindow())
+        opener->Peer()->KeepFocus();
     windows_.push_back(std::move(window));
+    ++windowsMade_;
     ShowFront();
     return &created;
 }
@@ -338,15 +741,15 @@ void Application::ShowFront()
     Window* front = FrontWindow();
     for (const auto& window : windows_)
         if (window.get() != front)
-            window->peer_->hide();
+            window->Peer()->hide();
     if (!front)
         return;
-    front->peer_->show();
-    front->peer_->raise();
-    front->peer_->setFocus();
-    peer_->frame.ShowWindow(front, IconOf(front->class_.iconName));
+    front->Peer()->show();
+    front->Peer()->raise();
+    front->Peer()->TakeFocus();
+    peer_->frame.ShowWindow(front, IconOf(front->Class().iconName));
     // A window that comes to the front is erased with its class background, then painted.
-    front->InvalidateRect(front->surface_.Bounds(), true);
+    front->InvalidateRect(front->GetSurface().Bounds(), true);
 }
 
 bool Application::MenuBarShowsEnabled(int command) const { return peer_->frame.ShowsEnabled(command); }
@@ -387,6 +790,61 @@ bool Application::ChooseMenuItem(int command)
     return true;
 }
 
+void Application::RequestClose()
+{
+    if (dialog_) {
+        CloseDialog();
+        return;
+    }
+    Window* front = FrontWindow();
+    if (front && !front->Dispatch({MessageKind::Close, 0, {}}))
+        front->CloseWindow();
+    ProcessPending();
+}
+
+void Application::PressCommonKey(CommonKey key)
+{
+    Window* front = FrontWindow();
+    if (!front)
+        return;
+    if (key == CommonKey::Escape) {
+        if (dialog_)
+            CloseDialog();
+        else
+            front->Dispatch({MessageKind::Escape, 0, {}});
+        ProcessPending();
+        return;
+    }
+    if (dialog_ || !front->GetMenu())
+        return;
+    // The help popup: the first at the right end of the menu bar.
+    for (const MenuItem& popup : front->GetMenu()->Popups()) {
+        if (!popup.rightAligned)
+            continue;
+        if (popup.items.size() == 1 && !popup.items.front().IsPopup()) {
+            ChooseMenuItem(popup.items.front().command);
+            ProcessPending();
+        } else if (!options_.headless) {
+            peer_->frame.OpenRightPopup();
+        }
+        return;
+    }
+}
+
+bool Application::ConfirmDiscard(const std::string& caption, const std::string& text)
+{
+    if (options_.headless)
+        return false;
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::NoButton, &peer_->frame);
+    const QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == discard;
+}
+
 void Application::PressMouse(MessageKind button, Point position)
 {
     if (Window* front = FrontWindow(); front && !dialog_)
@@ -404,6 +862,7 @@ void Application::ExecDialog(std::unique_ptr<Dialog> dialog)
     if (!dialog->IsLoaded())
         return;
     dialog_ = std::move(dialog);
+    ++windowsMade_;
     const Rect area = DialogUnitsToPixels(dialog_->Template().rect);
     dialog_->surface_ = Surface(area.Width(), area.Height(), SurfaceScale());
     dialog_->Draw();
@@ -429,14 +888,15 @@ void Application::Close(Window& window)
     std::size_t index = 0;
     while (index < windows_.size() && windows_[index].get() != &window)
         ++index;
-    if (index == windows_.size() || window.closing_)
+    if (index == windows_.size() || std::find(closing_.begin(), closing_.end(), &window) != closing_.end())
         return;
     // Closing a window destroys the windows in front of it, its children, first.
     for (std::size_t i = windows_.size(); i-- > index;) {
         Window& closing = *windows_[i];
-        closing.closing_ = true;
-        closing.peer_->hide();
+        closing_.push_back(&closing);
+        closing.Peer()->hide();
         closing.Dispatch({MessageKind::Destroy, 0, {}});
+        std::erase(closing_, &closing);
         closed_.push_back(std::move(windows_[i]));
         windows_.pop_back();
     }
@@ -478,7 +938,7 @@ bool Application::Screenshot(std::string& png, std::string& error)
         error = "no window is open";
         return false;
     }
-    QWidget& shown = dialog_ ? static_cast<QWidget&>(*dialog_->peer_) : *front->peer_;
+    QWidget& shown = dialog_ ? static_cast<QWidget&>(*dialog_->peer_) : *front->Peer();
     const QImage image = shown.grab().toImage();
     // Light compression: the file is written in half the time of the default compression,
     // which took a fifth of a headless run, and is still small.
@@ -492,6 +952,37 @@ bool Application::Screenshot(std::string& png, std::string& error)
     }
     png.assign(bytes.constData(), std::size_t(bytes.size()));
     return true;
+}
+
+bool Application::Confirm(const std::string& caption, const std::string& text, const std::string& details,
+                          const std::string& acceptText)
+{
+    if (options_.headless)
+        return false;
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::NoButton, peer_->frame.isVisible() ? &peer_->frame : nullptr);
+    QPushButton* accept = box.addButton(QString::fromStdString(acceptText), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(accept);
+    if (!details.empty())
+        box.setDetailedText(QString::fromStdString(details));
+    box.exec();
+    return box.clickedButton() == accept;
+}
+
+bool Application::TakesDroppedFile() const
+{
+    const Window* front = FrontWindow();
+    return front && !dialog_ && front->Responses().Find({MessageKind::DropFiles, 0, {}});
+}
+
+void Application::DropFile(const std::string& path)
+{
+    if (!TakesDroppedFile())
+        return;
+    droppedFile_ = path;
+    FrontWindow()->Dispatch({MessageKind::DropFiles, 0, {}});
+    droppedFile_.clear();
 }
 
 void Application::ShowMessage(const std::string& caption, const std::string& text)

@@ -13,10 +13,13 @@ class ApplicationPeer;  // the toolkit's side, private to the layer
 
 // The application: its windows, from the main window to the one in front, the delivery of
 // commands, and the message loop. There is one.
-class Application {
+class Application : private WindowHost {
 public:
     struct Options {
         bool headless = false;  // no display needed, no single-instance lock taken
+        // Said, as one line on stderr, when no display can be reached; the program then ends
+        // with status 1.
+        std::string noDisplay = "no display found";
     };
 
     Application(std::string name, int& argc, char** argv, Options options);
@@ -26,16 +29,14 @@ public:
 
     static Application& Instance();
 
-    const std::string& Name() const { return name_; }
-    bool IsHeadless() const { return options_.headless; }
-
     // Creates the main window (SetMainWindow), or none to end at once.
     virtual void InitMainWindow() = 0;
     void SetMainWindow(std::unique_ptr<Window> window) { pendingMain_ = std::move(window); }
     Window* MainWindow() const { return windows_.empty() ? nullptr : windows_.front().get(); }
 
     // Another copy of the program runs for the same user; the first copy holds the lock until
-    // it ends, however it ends.
+    // it ends, however it ends, and a second start asks it to come to the front. A lock that
+    // cannot be taken for another reason is said on stderr, and the program runs.
     bool PreviousInstanceRunning();
 
     // Creates the window's screen element and shows it in front of its opener.
@@ -62,6 +63,20 @@ public:
     void PressMouse(MessageKind button, Point position);
     // A key pressed on the front window's surface.
     void PressKey(KeyPress press);
+    // The window system asks to close the front window (its close box, Alt+F4, its window
+    // menu): the window answers MessageKind::Close, or closes when it has no answer. An open
+    // dialog ends instead, as its OK would end it.
+    void RequestClose();
+    // Keys that every window answers alike. Escape: an open dialog ends, else the front window
+    // answers MessageKind::Escape. Help: with a dialog open nothing; else the front window's
+    // help item runs when its help popup (the first at the right end of the menu bar) holds
+    // just one, and otherwise the popup opens for the user to pick one.
+    enum class CommonKey { Escape, Help };
+    void PressCommonKey(CommonKey key);
+
+    // Asks whether to drop what the user entered, with the answers Discard and Cancel; true for
+    // Discard. Without a display nobody can answer, and the answer is Cancel.
+    bool ConfirmDiscard(const std::string& caption, const std::string& text);
 
     // Shows the dialog modally until it is ended, then destroys it; a dialog whose resource
     // is missing is not shown. Headless, it returns at once and the dialog stays open, its
@@ -81,11 +96,24 @@ public:
 
     // A modal message box with an OK button (on stderr when headless).
     void ShowMessage(const std::string& caption, const std::string& text);
+    // A modal question with the push buttons acceptText and Cancel, both reachable from the
+    // keyboard (Tab, Return; Escape is Cancel), and details the user may unfold. True when
+    // accepted; headless, false at once.
+    bool Confirm(const std::string& caption, const std::string& text, const std::string& details,
+                 const std::string& acceptText);
+
+    // A file dropped from the desktop: taken only while the window in front answers DropFiles
+    // and no dialog is open, and then given to it; DroppedFile names it while the window
+    // handles the message.
+    bool TakesDroppedFile() const;
+    void DropFile(const std::string& path);
+    const std::string& DroppedFile() const { return droppedFile_; }
 
 private:
-    friend class Window;
-    void Close(Window& window);
-    void ScheduleProcessing();
+    void Close(Window& window) override;
+    void ScheduleProcessing() override;
+    void OpenChannel(const std::string& path);
+    void AskRunningCopyToShow(const std::string& path);
     void ShowFront();
     // Device pixels per logical pixel for new surfaces: the screen's ratio, rounded up so that
     // nothing is stretched; 1 without a display.
@@ -97,10 +125,13 @@ private:
     std::unique_ptr<Window> pendingMain_;
     std::vector<std::unique_ptr<Window>> windows_;
     std::vector<std::unique_ptr<Window>> closed_;
+    std::vector<const Window*> closing_;  // their Destroy being delivered
     std::unique_ptr<Dialog> dialog_;
     std::map<std::string, WindowClass> classes_;
     bool processingScheduled_ = false;
+    std::string droppedFile_;
     int lockDescriptor_ = -1;
+    int windowsMade_ = 0;  // windows and dialogs, for the double-click guard
 };
 
 inline Application& GetApplication() { return Application::Instance(); }

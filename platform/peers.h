@@ -8,14 +8,21 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
 #include <map>
 #include <memory>
 #include <vector>
+
+// Makes the surfaces and the frame known to assistive technologies as what they are; once, before
+// any widget exists.
+void InstallAccessibility();
 
 // Shows a surface at the widget's top left corner, each device pixel of it on one of the screen.
 void ShowSurface(QWidget& widget, const Surface& surface);
@@ -46,6 +53,15 @@ private:
     bool tellingScheduled_ = false;
 };
 
+// A push button that Return and Enter press as Space does.
+class PushButtonPeer : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
 // Shows one window's surface with its push buttons, and passes on its mouse presses.
 class WindowPeer : public QWidget {
 public:
@@ -53,12 +69,30 @@ public:
 
     void ShowRedrawn(const Rect& area) { surface_->ShowRedrawn(area); }
 
+    // Notes the button that holds the focus as another window opens over this one.
+    void KeepFocus();
+    // Gives the focus back to the button that held it, else to the first button.
+    void TakeFocus();
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // The second press of a double click came as a press already.
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
 
 private:
     Window& window_;
     SurfaceView* surface_;
+    QPointer<QWidget> keptFocus_;
+};
+
+// A static text of a dialog, as assistive technologies read it: a label over the text that the
+// dialog's picture shows, drawing nothing itself.
+class DialogTextLabel : public QLabel {
+public:
+    DialogTextLabel(const QString& text, const Rect& area, QWidget* dialog);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A dialog on screen: its picture with its push buttons, in a modal frame with a caption and a
@@ -69,6 +103,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     Dialog& dialog_;
@@ -86,9 +121,18 @@ public:
     void ShowWindow(Window* window, const QIcon& icon);
     // Whether the menu bar shows the command's item enabled; false when it shows no such item.
     bool ShowsEnabled(int command) const;
+    // Opens the first popup at the right end of the menu bar, as a click on it would.
+    void OpenRightPopup();
+    // Restored when minimised, raised and made the active window.
+    void ComeToFront();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildMenu(Menu* menu);
@@ -99,17 +143,40 @@ private:
     // What the menu bar shows: the popups made for it, freed when the bar shows another menu,
     // and the menu whose changes it follows.
     std::vector<std::unique_ptr<QMenu>> popups_;
+    QMenu* firstRightPopup_ = nullptr;
     QAction* rightAlignment_;
     std::map<int, QAction*> actions_;
     Menu* shownMenu_ = nullptr;
+    bool minimiseBox_ = true;
+};
+
+// The second press of a double click never reaches a window that the first press opened: it is
+// dropped, with the rest of its click. Later presses, and those of a window that opened
+// nothing, pass as they are.
+class DoubleClickGuard : public QObject {
+public:
+    // Counts the windows and dialogs made so far.
+    explicit DoubleClickGuard(const int& windowsMade) : windowsMade_(windowsMade) {}
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override;
+
+private:
+    const int& windowsMade_;
+    int windowsMadeAtPress_ = 0;
+    quint64 pressTime_ = 0;
+    QPointF pressPosition_;
+    bool pressed_ = false;
+    bool dropping_ = false;
 };
 
 // The toolkit's application object exists once per process, from the first Application on;
 // each Application has a frame of its own.
 class ApplicationPeer {
 public:
-    ApplicationPeer(Application& application, int& argc, char** argv);
+    ApplicationPeer(Application& application, int& argc, char** argv, const std::string& noDisplay);
 
     QApplication& qt;
     FrameWidget frame;
+    std::unique_ptr<DoubleClickGuard> doubleClicks;
 };

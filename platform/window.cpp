@@ -46,6 +46,14 @@ Window::Window(Window* parent, std::string caption)
 
 Window::~Window() = default;
 
+void Window::Attach(WindowHost& host, const WindowClass& windowClass, Surface surface, std::unique_ptr<WindowPeer> peer)
+{
+    host_ = &host;
+    class_ = windowClass;
+    surface_ = std::move(surface);
+    peer_ = std::move(peer);
+}
+
 void Window::AddButton(int id, std::string caption, int x, int y, int width, int height)
 {
     buttons_.push_back({id, std::move(caption), x, y, width, height});
@@ -88,7 +96,8 @@ void Window::InvalidateRect(const Rect& rect, bool erase)
 {
     invalid_ = invalid_.United(rect.Intersected(surface_.Bounds()));
     eraseInvalid_ = eraseInvalid_ || erase;
-    GetApplication().ScheduleProcessing();
+    if (host_)
+        host_->ScheduleProcessing();
 }
 
 void Window::PaintPending()
@@ -193,4 +202,8 @@ std::string Window::AccessibleText() const
     return result;
 }
 
-void Window::CloseWindow() { GetApplication().Close(*this); }
+void Window::CloseWindow()
+{
+    if (host_)
+        host_->Close(*this);
+}

@@ -18,8 +18,10 @@ class Window;
 
 // What reaches a window: a click of one of its push buttons (under the button's control id),
 // a menu or internal command (under its number), a mouse press in its client area, a key
-// pressed on its surface (under its Key), or its destruction.
-enum class MessageKind { Button, Command, LeftButtonDown, RightButtonDown, KeyDown, Destroy };
+// pressed on its surface (under its Key), a file dropped on it from the desktop
+// (Application::DroppedFile names it), its destruction, the window system's request to close
+// it, or the Escape key.
+enum class MessageKind { Button, Command, LeftButtonDown, RightButtonDown, KeyDown, DropFiles, Destroy, Close, Escape };
 
 // The keys a window's surface takes.
 enum class Key { Left, Right, Up, Down, Space, Return, Enter, Menu };
@@ -103,15 +105,6 @@ ResponseEntry OnKeys(Method method)
     return Respond<W>(MessageKind::KeyDown, 0, std::numeric_limits<int>::max(), method);
 }
 
-struct WindowStyle {
-    bool popup = true;
-    bool caption = true;
-    bool systemMenu = false;
-    bool minimiseBox = false;
-    bool maximiseBox = false;
-    bool sizingBorder = false;
-};
-
 // What all windows of one class share: the background their client area is erased with
 // and the icon.
 struct WindowClass {
@@ -130,21 +123,26 @@ struct ButtonInfo {
 
 class WindowPeer;  // the screen element, private to the layer
 
+// What a window asks of the application that shows it.
+class WindowHost {
+public:
+    // Runs what is pending (paints owed, closed windows to destroy) once the current message
+    // is done.
+    virtual void ScheduleProcessing() = 0;
+    // Destroys the window's screen element and those of the windows in front of it, its
+    // children, and with them the windows.
+    virtual void Close(Window& window) = 0;
+
+protected:
+    ~WindowHost() = default;
+};
+
 class Window {
 public:
     Window(Window* parent, std::string caption);
     virtual ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
-
-    // Set by the constructor, before the screen element exists.
-    struct Attributes {
-        WindowStyle style;
-        int x = 0;
-        int y = 0;
-        int width = 640;
-        int height = 480;
-    } Attr;
 
     static constexpr int ClientWidth = 640;
     static constexpr int ClientHeight = 440;
@@ -205,15 +203,16 @@ public:
     // figures, one line each.
     std::string AccessibleText() const;
 
-    bool IsCreated() const { return peer_ != nullptr; }
+    // Given by the application as it creates the screen element: the host that shows the window,
+    // the window's class, a surface at the screen's scale and the element itself.
+    void Attach(WindowHost& host, const WindowClass& windowClass, Surface surface, std::unique_ptr<WindowPeer> peer);
+    const WindowClass& Class() const { return class_; }
     WindowPeer* Peer() const { return peer_.get(); }
 
 private:
-    friend class Application;
-    friend class WindowPeer;
-
     void DropCoveredTexts();
 
+    WindowHost* host_ = nullptr;
     Window* parent_;
     std::string caption_;
     std::vector<ButtonInfo> buttons_;
@@ -225,6 +224,5 @@ private:
     WindowClass class_;
     Rect invalid_;
     bool eraseInvalid_ = false;
-    bool closing_ = false;
     std::unique_ptr<WindowPeer> peer_;
 };

@@ -6,6 +6,8 @@
 #include "history/draw_history.h"
 #include "history/history_file.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 
@@ -14,6 +16,8 @@ const ResponseTable TDataEntryWindow::EntryTable{
         OnButton<TDataEntryWindow>(id_SaveNewData, &TDataEntryWindow::SaveNewData),
         OnMessage<TDataEntryWindow>(MessageKind::RightButtonDown, &TDataEntryWindow::RightButtonDown),
         OnMessage<TDataEntryWindow>(MessageKind::LeftButtonDown, &TDataEntryWindow::LeftButtonDown),
+        OnMessage<TDataEntryWindow>(MessageKind::Close, &TDataEntryWindow::LeaveAskedKeepingTheEntry),
+        OnMessage<TDataEntryWindow>(MessageKind::Escape, &TDataEntryWindow::LeaveAskedKeepingTheEntry),
         OnKeys<TDataEntryWindow>(&TDataEntryWindow::KeyDown),
     },
     &TAnalyzerWindow::SharedTable};
@@ -46,6 +50,21 @@ int RegularSlotOf(int number)
         if (EntryNumbers[k] == number)
             return k;
     return 0;
+}
+
+// Whether the entry holds other numbers than the stored draw: other regular numbers, in
+// whatever order, or another bonus.
+bool EntryDiffersFromStoredDraw()
+{
+    std::array<std::uint8_t, 6> entered{};
+    std::array<std::uint8_t, 6> stored{};
+    for (int k = 1; k <= 6; ++k) {
+        entered[k - 1] = EntryNumbers[k];
+        stored[k - 1] = TwoYearWindow[EntrySlot][k];
+    }
+    std::sort(entered.begin(), entered.end());
+    std::sort(stored.begin(), stored.end());
+    return entered != stored || EntryNumbers[7] != TwoYearWindow[EntrySlot][7];
 }
 
 }  // namespace
@@ -192,6 +211,14 @@ void TDataEntryWindow::KeyDown(const Message& message)
         return;
     const Point centre{41 * ((KeyCandidate - 1) / 7) + 39, 39 * ((KeyCandidate - 1) % 7) + 158};
     Press({MessageKind::LeftButtonDown, 0, centre}, effect == CandidateKey::RightPick ? 1 : 0);
+}
+
+void TDataEntryWindow::LeaveAskedKeepingTheEntry(const Message& message)
+{
+    if (EntryDiffersFromStoredDraw()
+        && !GetApplication().ConfirmDiscard("Enter New Data", "The numbers entered are not saved. Discard them?"))
+        return;
+    LeaveAsked(message);
 }
 
 // The file takes the draw first; when it cannot, the view stays open with the entry as it is,

@@ -15,6 +15,8 @@ private:
     static const ResponseTable EntryTable;
 
     void SaveNewData();
+    // A close or Escape asks first whether to drop an entry that differs from the stored draw.
+    void LeaveAskedKeepingTheEntry(const Message& message);
     void LeftButtonDown(const Message& message);
     void RightButtonDown(const Message& message);
     void KeyDown(const Message& message);

@@ -34,9 +34,7 @@ void TFrequencyWindow::Paint(DeviceContext& dc)
     dc.TextOut(450, 5, PeriodLabels[TimePeriod]);
 
     BarChart::NumberCounts NumberCount{};
-    for (int j = PeriodStart[TimePeriod]; j <= 208; ++j)
-        for (int k = 1; k <= BonusMode; ++k)
-            ++NumberCount[TwoYearWindow[j][k]];
+    BarChart::CountNumbers(NumberCount, &TwoYearWindow[PeriodStart[TimePeriod]], &TwoYearWindow[208], BonusMode);
     dc.SayFigures(BarChart::CountLines(NumberCount));
 
     const auto [highest, least] = BarChart::CountRangeOf(NumberCount);

@@ -39,9 +39,8 @@ void TOverdueWindow::Paint(DeviceContext& dc)
     const double K = BonusMode / 54.0;  // drawings per number and draw expected by chance
     for (int p = 1; p <= 5; ++p) {
         BarChart::NumberCounts counter{};
-        for (int i = PeriodStart[p]; i < PeriodStart[p + 1]; ++i)
-            for (int j = 1; j <= BonusMode; ++j)
-                ++counter[TwoYearWindow[i][j]];
+        BarChart::CountNumbers(counter, &TwoYearWindow[PeriodStart[p]], &TwoYearWindow[PeriodStart[p + 1] - 1],
+                               BonusMode);
         const double D = PeriodHalf[p];
         for (int n = 1; n <= 54; ++n)
             OverdueScore[n] = OverdueScore[n] - p * (counter[n] / D - K);

@@ -10,35 +10,33 @@ namespace {
 TEST(InstallTest, PutsTheProgramItsLauncherEntryAndItsIconWhereADesktopFindsThem)
 {
     TemporaryDirectory prefix;
-    ASSERT_FALSE(prefix.Path().empty());
-    const RunResult install
-        = RunProgram({CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", prefix.Path().string()}, {}, prefix.Path());
-    ASSERT_EQ(install.status, 0) << install.output;
+    const RunResult install = RunProgram({{CMAKE_COMMAND, "--install", BUILD_DIR, "--prefix", prefix.Path().string()}});
+    ASSERT_EQ(install.status, 0) << install.output << install.errors;
 
     const std::filesystem::path program = prefix.Path() / "bin/tallyhex";
     const std::filesystem::path entry = prefix.Path() / "share/applications/" TALLYHEX_APP_ID ".desktop";
     const std::filesystem::path icon = prefix.Path() / "share/icons/hicolor/256x256/apps/" TALLYHEX_APP_ID ".png";
     ASSERT_EQ(::access(program.c_str(), X_OK), 0) << program;
-    const std::string entryText = ReadTextFile(entry);
+    const std::string entryText = ReadFile(entry);
     EXPECT_NE(entryText.find("\nExec=tallyhex\n"), std::string::npos) << entryText;
     EXPECT_NE(entryText.find("\nIcon=" TALLYHEX_APP_ID "\n"), std::string::npos) << entryText;
     // A PNG of 256 by 256 pixels: the signature, then the size in the header chunk.
-    const std::string png = ReadTextFile(icon);
+    const std::string png = ReadFile(icon);
     ASSERT_GE(png.size(), 24u) << icon;
     EXPECT_EQ(png.substr(1, 3), "PNG");
     EXPECT_EQ(png.substr(16, 8), std::string("\0\0\1\0\0\0\1\0", 8));
 
-    const RunResult version = RunProgram({program.string(), "--version"}, {}, prefix.Path());
+    const RunResult version = RunProgram({{program.string(), "--version"}, {}, {}, true});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, "Tallyhex Analyzer " TALLYHEX_VERSION "\n");
-    const RunResult help = RunProgram({program.string(), "--help"}, {}, prefix.Path());
+    const RunResult help = RunProgram({{program.string(), "--help"}, {}, {}, true});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.output.starts_with("Usage: tallyhex")) << help.output;
 
     const std::string validator = FindProgram("desktop-file-validate");
     if (validator.empty())
         GTEST_SKIP() << "needs desktop-file-validate (desktop-file-utils) to check the launcher entry";
-    const RunResult validation = RunProgram({validator, entry.string()}, {}, prefix.Path());
+    const RunResult validation = RunProgram({{validator, entry.string()}, {}, {}, true});
     EXPECT_EQ(validation.status, 0) << validation.output;
     EXPECT_EQ(validation.output, "");
 }

@@ -4,6 +4,8 @@
 #include "app/headless_run.h"
 #include "framework/colours.h"
 #include "framework/ids.h"
+#include "support/child_process.h"
+#include "support/files.h"
 #include "support/program_fixture.h"
 
 #include <fstream>
@@ -12,14 +14,6 @@
 #include <string>
 
 namespace {
-
-std::string FileText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Runs of blanks and line ends as one blank, so that a phrase is found however the guide wraps it.
 std::string Flattened(const std::string& text)
@@ -37,7 +31,7 @@ std::string Flattened(const std::string& text)
 
 const std::string& Guide()
 {
-    static const std::string guide = Flattened(FileText(SOURCE_DIR "/docs/guide.md"));
+    static const std::string guide = Flattened(ReadFile(SOURCE_DIR "/docs/guide.md"));
     return guide;
 }
 
@@ -50,7 +44,7 @@ protected:
     {
         StartWithBuiltInHistory();
         const std::string path = SOURCE_DIR "/docs/events/" + picture + ".events";
-        const std::string text = FileText(path);
+        const std::string text = ReadFile(path);
         ASSERT_FALSE(text.empty()) << path;
         std::string error;
         const auto events = ParseEvents(text + more, path, error);
@@ -252,6 +246,17 @@ TEST_F(GuideFiguresTest, StateOfTheCommandLineExample)
         EXPECT_NE(state.find(fragment), std::string::npos) << fragment;
         ExpectInGuide(fragment);
     }
+}
+
+TEST_F(GuideFiguresTest, SummaryOfTheImportExample)
+{
+    TemporaryDirectory history;
+    const RunResult import = RunProgram(
+        {.arguments = {TALLYHEX_BINARY, "--import", "results.csv", "--dry-run", "--history", history / "history.csv"},
+         .directory = SOURCE_DIR "/docs/examples"});
+    EXPECT_EQ(import.status, 0);
+    ASSERT_NE(import.output.find("Dry run: nothing is written."), std::string::npos) << import.output;
+    ExpectInGuide(import.output);
 }
 
 }  // namespace

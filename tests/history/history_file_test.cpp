@@ -17,6 +17,7 @@
 
 #include "history/builtin_history.h"
 #include "history/draw_calendar.h"
+#include "support/files.h"
 #include "support/temporary_directory.h"
 
 namespace {
@@ -168,25 +169,19 @@ TEST(HistoryFileFormatTest, ASavedDrawRoundTripsThroughTheStore)
     EXPECT_EQ(TwoYearWindow[208], next);
 }
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 const std::string DataDirectory = std::string(TEST_DATA_DIR) + "/history";
 
 TEST(HistoryFileReadTest, ReadsAValidFileAsWritten)
 {
     const std::string path = DataDirectory + "/crafted_history.csv";
-    const std::string before = ReadAll(path);
+    const std::string before = ReadFile(path);
     const HistoryReadResult result = ReadHistoryFile(path);
     ASSERT_EQ(result.status, Status::Loaded) << result.error;
     ASSERT_EQ(result.draws.size(), 5u);
     EXPECT_EQ(result.draws[0], (DrawRecord{{7, 23, 24, 27, 28, 30, 46}}));
     EXPECT_TRUE(result.draws[3].IsMissing());
     EXPECT_EQ(result.draws[4], (DrawRecord{{11, 38, 51, 48, 35, 19, 7}}));
-    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(ReadFile(path), before);
 }
 
 TEST(HistoryFileReadTest, FileProblemsAreTold)
@@ -250,7 +245,7 @@ TEST_F(FileOnDiskTest, WritesNewOrReplacedFilesWithNothingLeftBeside)
         }
         std::string error;
         ASSERT_TRUE(WriteFileAtomically(target, "new text\n", error)) << error;
-        EXPECT_EQ(ReadAll(target), "new text\n");
+        EXPECT_EQ(ReadFile(target), "new text\n");
         EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, newMode);
         EXPECT_EQ(Entries(), std::vector<std::string>{"history.csv"});
     }
@@ -315,7 +310,7 @@ TEST_F(FileOnDiskTest, ALinkStaysALinkAndTheFileItLeadsToIsReplacedOrCreated)
             EXPECT_TRUE(fs::is_symlink(directory / name)) << name;
             EXPECT_EQ(fs::read_symlink(directory / name), target) << name;
         }
-        EXPECT_EQ(ReadAll(directory / file), "new text\n");
+        EXPECT_EQ(ReadFile(directory / file), "new text\n");
         EXPECT_EQ(fs::status(directory / file).permissions() & fs::perms::all,
                   static_cast<fs::perms>(fileExists ? 0640 : 0644));
     }
@@ -373,7 +368,7 @@ TEST_F(FileOnDiskTest, ATargetThatCannotBeReplacedStaysAsItWas)
         EXPECT_EQ(Entries(), before);  // no temporary file left
         EXPECT_EQ(fs::symlink_status(target).type(), type);
         if (type == fs::file_type::regular || type == fs::file_type::directory) {
-            EXPECT_EQ(ReadAll(type == fs::file_type::directory ? target / "inside" : target), "kept\n");
+            EXPECT_EQ(ReadFile(type == fs::file_type::directory ? target / "inside" : target), "kept\n");
         }
     }
 }
@@ -401,7 +396,7 @@ TEST_F(FileOnDiskTest, AReadOnlyDirectoryFailsAndLeavesTheTargetUntouched)
     std::string error;
     EXPECT_FALSE(WriteFileAtomically(target, "new\n", error));
     EXPECT_EQ(error, "cannot create a temporary file in " + directory.string() + ": Permission denied");
-    EXPECT_EQ(ReadAll(target), "old\n");
+    EXPECT_EQ(ReadFile(target), "old\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"history.csv"});
 }
 

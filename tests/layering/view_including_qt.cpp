@@ -1,6 +1,6 @@
 // Compiled as a view is; outside the platform layer no Qt header may be found.
 #include "views/bar_chart.h"
 
-#include <QWidget>
+#include <QString>
 
-int ProbeWidth(const QWidget& widget) { return widget.width(); }
+QString ProbeText() { return QString::number(BarX(1)); }

@@ -3,11 +3,14 @@
 
 #include "history/draw_history.h"
 #include "history/history_file.h"
-#include "support/program_process.h"
+#include "support/child_process.h"
+
+#include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -91,10 +94,8 @@ FileSnapshot Snapshot(const fs::path& path)
     snapshot.size = status.st_size;
     snapshot.mode = status.st_mode;
     snapshot.modifiedNanoseconds = std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
-    if (S_ISREG(status.st_mode)) {
-        std::ifstream file(path, std::ios::binary);
-        snapshot.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+    if (S_ISREG(status.st_mode))
+        snapshot.bytes = ReadFile(path);
     return snapshot;
 }
 
@@ -112,10 +113,11 @@ HistoryRun RunWithHistory(const fs::path& file, const fs::path& runtime, std::ve
     TemporaryDirectory scratch;
     const fs::path state = scratch / "state.json";
     const FileSnapshot before = Snapshot(file);
-    ProgramProcess program({.arguments = {"--history", file.filename(), "--state", state},
-                            .directory = file.parent_path(),
-                            .environment = {"XDG_RUNTIME_DIR=" + runtime.string(), "QT_QPA_PLATFORM=offscreen"},
-                            .runAs = std::move(runAs)});
+    std::vector<std::string> command = std::move(runAs);
+    command.insert(command.end(), {TALLYHEX_BINARY, "--history", file.filename(), "--state", state});
+    ChildProcess program({.arguments = command,
+                          .environment = {{"XDG_RUNTIME_DIR", runtime.string()}, {"QT_QPA_PLATFORM", "offscreen"}},
+                          .directory = file.parent_path()});
     HistoryRun run;
     if (!program.WaitForEnd()) {
         run.outcome = "still running";
@@ -124,8 +126,7 @@ HistoryRun RunWithHistory(const fs::path& file, const fs::path& runtime, std::ve
     run.outcome = program.Outcome();
     run.output = program.Output();
     run.errors = program.Errors();
-    std::ifstream written(state);
-    run.state.assign(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>());
+    run.state = ReadFile(state);
     run.fileUnchanged = Snapshot(file) == before;
     return run;
 }

@@ -1,92 +1,66 @@
 // The program as a command: exporting the history in use, the headless run's events and faults.
 
 #include "app/headless_run.h"
+#include "support/child_process.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string output;  // stdout and stderr
-};
-
-// Runs the program with its data directory in dataHome; a command before it may change its
-// environment further.
-ProgramRun Tallyhex(const std::string& arguments, const fs::path& dataHome, const std::string& before = "")
-{
-    ProgramRun run;
-    const std::string command = "XDG_DATA_HOME=" + dataHome.string() + " " + before + " " + std::string(TALLYHEX_BINARY)
-        + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string Contents(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 class CommandLineTest : public testing::Test {
 protected:
-    fs::path directory = fs::temp_directory_path() / ("tallyhex-cli-" + std::to_string(::getpid()));
+    TemporaryDirectory directory;
     fs::path dataHome = directory / "data";
-    void SetUp() override { fs::create_directories(directory); }
-    ProgramRun Tallyhex(const std::string& arguments, const std::string& before = "")
+    // Runs the program with its data directory in dataHome and the environment changed further;
+    // output holds stdout and stderr.
+    RunResult Tallyhex(std::vector<std::string> arguments, EnvironmentChanges environment = {})
     {
-        return ::Tallyhex(arguments, dataHome, before);
+        arguments.insert(arguments.begin(), TALLYHEX_BINARY);
+        environment["XDG_DATA_HOME"] = dataHome.string();
+        return RunProgram({arguments, environment, {}, true});
     }
     // The files of directory and what each holds.
     std::map<std::string, std::string> Files() const
     {
         std::map<std::string, std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(directory))
-            files[entry.path().lexically_relative(directory)] = entry.is_regular_file() ? Contents(entry.path()) : "";
+        for (const auto& entry : fs::recursive_directory_iterator(directory.Path()))
+            files[entry.path().lexically_relative(directory.Path())]
+                = entry.is_regular_file() ? ReadFile(entry.path()) : "";
         return files;
     }
-    void TearDown() override { fs::remove_all(directory); }
 };
 
 TEST_F(CommandLineTest, ExportsTheHistoryInUseAndReadsItBack)
 {
     const fs::path exported = directory / "history.csv";
-    ASSERT_EQ(Tallyhex("--export-history " + exported.string()).status, 0);
-    const std::string text = Contents(exported);
+    ASSERT_EQ(Tallyhex({"--export-history", exported}).status, 0);
+    const std::string text = ReadFile(exported);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1016);
     EXPECT_TRUE(text.starts_with("date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,7,23,24,27,28,30,46\n"));
 
     const fs::path again = directory / "again.csv";
-    ASSERT_EQ(Tallyhex("--history " + exported.string() + " --export-history " + again.string()).status, 0);
-    EXPECT_EQ(Contents(again), text);
+    ASSERT_EQ(Tallyhex({"--history", exported, "--export-history", again}).status, 0);
+    EXPECT_EQ(ReadFile(again), text);
 
     // Without --history, the user's data file is the history in use.
     const std::string shortHistory = "date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,1,2,3,4,5,6,7\n";
     fs::create_directories(dataHome / "tallyhex");
     std::ofstream(dataHome / "tallyhex" / "history.csv") << shortHistory;
-    ASSERT_EQ(Tallyhex("--export-history " + again.string()).status, 0);
-    EXPECT_EQ(Contents(again), shortHistory);
+    ASSERT_EQ(Tallyhex({"--export-history", again}).status, 0);
+    EXPECT_EQ(ReadFile(again), shortHistory);
 }
 
 TEST_F(CommandLineTest, AFaultyEventFileEndsTheRunWithoutOutputs)
@@ -113,7 +87,7 @@ TEST_F(CommandLineTest, AFaultyEventFileEndsTheRunWithoutOutputs)
         else
             std::ofstream(events) << c.events;
         const fs::path state = directory / "state.json";
-        const ProgramRun run = Tallyhex("--play " + events.string() + " --state " + state.string());
+        const RunResult run = Tallyhex({"--play", events, "--state", state});
         EXPECT_EQ(run.status, 2) << c.events;
         EXPECT_NE(run.output.find(events.string() + c.message), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(state)) << c.events;
@@ -125,8 +99,8 @@ TEST_F(CommandLineTest, KeysPickTheTestedNumberOfTheConjunctionAnalyzer)
     const fs::path events = directory / "events";
     std::ofstream(events) << "button 1002\nkey Right\nkey Right\nkey Right\nkey Shift+Space\nkey Return\n";
     const fs::path state = directory / "state.json";
-    ASSERT_EQ(Tallyhex("--play " + events.string() + " --state " + state.string()).status, 0);
-    const std::string json = Contents(state);
+    ASSERT_EQ(Tallyhex({"--play", events, "--state", state}).status, 0);
+    const std::string json = ReadFile(state);
     EXPECT_NE(json.find("\"TestedNumber\":3,"), std::string::npos) << json;
     EXPECT_NE(json.find("candidate: number 3\"}"), std::string::npos) << json;
 }
@@ -136,10 +110,15 @@ TEST_F(CommandLineTest, EventsAreReadFromAPipeToo)
     const fs::path events = directory / "events";
     ASSERT_EQ(mkfifo(events.c_str(), 0600), 0);
     const fs::path state = directory / "state.json";
-    const ProgramRun run = Tallyhex("--play " + events.string() + " --state " + state.string(),
-                                    "sh -c \"printf 'button 1001\\n' >" + events.string() + "\" & ");
+    // The writer waits for the program to open the pipe.
+    std::thread writer([&] { std::ofstream(events) << "button 1001\n"; });
+    const RunResult run = Tallyhex({"--play", events, "--state", state});
+    // A reader of its own lets the writer through should the program never have opened the pipe.
+    const int release = ::open(events.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    ::close(release);
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(Contents(state).find("\"ViewState\":2,"), std::string::npos);
+    EXPECT_NE(ReadFile(state).find("\"ViewState\":2,"), std::string::npos);
 }
 
 TEST(EventLineTest, IsReadBackAsTheSameEvent)
@@ -171,12 +150,15 @@ TEST_F(CommandLineTest, AnInvalidHistoryFileIsNamedWithItsLineBeforeAnyWindow)
 {
     const fs::path history = directory / "history.csv";
     std::ofstream(history) << "date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,7,23,24,27,28,55,46\n";
-    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
-    for (const std::string& outputs : {"--state " + (directory / "s.json").string(),
-                                       "--export-history " + (directory / "out.csv").string(), std::string()}) {
-        SCOPED_TRACE(outputs);
+    const EnvironmentChanges noDisplay{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
+    for (const std::vector<std::string>& outputs :
+         {std::vector<std::string>{"--state", directory / "s.json"},
+          std::vector<std::string>{"--export-history", directory / "out.csv"}, std::vector<std::string>{}}) {
+        SCOPED_TRACE(outputs.empty() ? "no output" : outputs[0]);
         const auto before = Files();
-        const ProgramRun run = Tallyhex("--history " + history.string() + " " + outputs, noDisplay);
+        std::vector<std::string> arguments{"--history", history};
+        arguments.insert(arguments.end(), outputs.begin(), outputs.end());
+        const RunResult run = Tallyhex(arguments, noDisplay);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.output, history.string() + ":2: 55 is not a number from 1 to 54\n");
         EXPECT_EQ(Files(), before);
@@ -197,34 +179,34 @@ TEST_F(CommandLineTest, ABadCommandLineEndsTheRunBeforeAnythingIsWritten)
     fs::create_hard_link(events, directory / "events.hard");
     fs::create_symlink("history.csv", directory / "history.link");
     const std::string missing = (directory / "missing.csv").string();
+    const std::string folder = directory.Path().string();
     const struct {
-        std::string arguments;
+        std::vector<std::string> arguments;
         std::string message;
     } cases[] = {
-        {"--history ''", "tallyhex: --history needs a value, not an empty argument"},
-        {"--state '' --play " + events, "tallyhex: --state needs a value, not an empty argument"},
-        {"--export-history ''", "tallyhex: --export-history needs a value, not an empty argument"},
-        {"--seed ''", "tallyhex: --seed needs a value, not an empty argument"},
-        {"--history " + history + " --state " + history,
+        {{"--history", ""}, "tallyhex: --history needs a value, not an empty argument"},
+        {{"--state", "", "--play", events}, "tallyhex: --state needs a value, not an empty argument"},
+        {{"--export-history", ""}, "tallyhex: --export-history needs a value, not an empty argument"},
+        {{"--seed", ""}, "tallyhex: --seed needs a value, not an empty argument"},
+        {{"--history", history, "--state", history},
          "tallyhex: --state " + history + " is the same file as --history " + history},
-        {"--history " + history + " --screenshot " + directory.string() + "/./history.csv",
-         "tallyhex: --screenshot " + directory.string() + "/./history.csv is the same file as --history " + history},
-        {"--history " + missing + " --state " + missing,
+        {{"--history", history, "--screenshot", folder + "/./history.csv"},
+         "tallyhex: --screenshot " + folder + "/./history.csv is the same file as --history " + history},
+        {{"--history", missing, "--state", missing},
          "tallyhex: --state " + missing + " is the same file as --history " + missing},
-        {"--play " + events + " --state " + events,
+        {{"--play", events, "--state", events},
          "tallyhex: --state " + events + " is the same file as --play " + events},
-        {"--play " + events + " --screenshot " + events + ".hard",
+        {{"--play", events, "--screenshot", events + ".hard"},
          "tallyhex: --screenshot " + events + ".hard is the same file as --play " + events},
-        {"--history " + directory.string() + "/history.link --export-history " + history,
-         "tallyhex: --export-history " + history + " is the same file as --history " + directory.string()
-             + "/history.link"},
-        {"--export-history " + dataFile,
+        {{"--history", folder + "/history.link", "--export-history", history},
+         "tallyhex: --export-history " + history + " is the same file as --history " + folder + "/history.link"},
+        {{"--export-history", dataFile},
          "tallyhex: --export-history " + dataFile + " is the same file as the history file " + dataFile},
     };
     for (const auto& [arguments, message] : cases) {
-        SCOPED_TRACE(arguments);
+        SCOPED_TRACE(message);
         const auto before = Files();
-        const ProgramRun run = Tallyhex(arguments);
+        const RunResult run = Tallyhex(arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.output.starts_with(message + "\n")) << run.output;
         EXPECT_EQ(Files(), before);

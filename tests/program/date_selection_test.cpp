@@ -28,14 +28,6 @@ protected:
     std::string CellTextAt(int w, int c) { return TextStringAt(40 * c - 12, 36 * w + 60); }
 };
 
-std::string Centred(const std::string& text, std::size_t length)
-{
-    std::string widened = text;
-    while (widened.size() < length)
-        widened = " " + widened + " ";
-    return widened;
-}
-
 TEST_F(DateSelectionTest, EachViewOpensOnItsStartingDrawWithItsDayFramedRed)
 {
     const struct {
@@ -44,6 +36,8 @@ TEST_F(DateSelectionTest, EachViewOpensOnItsStartingDrawWithItsDayFramedRed)
         int selectedDraw;
         const char* date;
         const char* month;
+        const char* shownDate;  // centred in its band
+        const char* shownMonth;
         int week, column;
         const char* numbers[7];
     } views[] = {
@@ -52,6 +46,8 @@ TEST_F(DateSelectionTest, EachViewOpensOnItsStartingDrawWithItsDayFramedRed)
          1014,
          "Wednesday February 19, 1997",
          "February  1997",
+         "            Wednesday February 19, 1997            ",
+         "        February  1997        ",
          4,
          4,
          {" 15 ", " 28 ", " 38 ", " 39 ", " 40 ", " 48 ", " 29 "}},
@@ -60,6 +56,8 @@ TEST_F(DateSelectionTest, EachViewOpensOnItsStartingDrawWithItsDayFramedRed)
          1014,
          "Wednesday February 19, 1997",
          "February  1997",
+         "            Wednesday February 19, 1997            ",
+         "        February  1997        ",
          4,
          4,
          {" 15 ", " 28 ", " 38 ", " 39 ", " 40 ", " 48 ", " 29 "}},
@@ -68,6 +66,8 @@ TEST_F(DateSelectionTest, EachViewOpensOnItsStartingDrawWithItsDayFramedRed)
          0,
          "Wednesday June  3, 1987",
          "June  1987",
+         "              Wednesday June  3, 1987              ",
+         "          June  1987          ",
          1,
          4,
          {"  7 ", " 23 ", " 24 ", " 27 ", " 28 ", " 30 ", " 46 "}},
@@ -80,8 +80,8 @@ TEST_F(DateSelectionTest, EachViewOpensOnItsStartingDrawWithItsDayFramedRed)
         EXPECT_EQ(SelectedDraw, view.selectedDraw);
         EXPECT_EQ(DateText, view.date);
         EXPECT_EQ(ChartEndText, Calendar::ChartEndText(view.selectedDraw));
-        EXPECT_EQ(TextStringAt(320, 96), Centred(view.date, 50));
-        EXPECT_EQ(TextStringAt(82, 24), Centred(view.month, 30));
+        EXPECT_EQ(TextStringAt(320, 96), view.shownDate);
+        EXPECT_EQ(TextStringAt(82, 24), view.shownMonth);
         for (int w = 1; w <= 6; ++w)
             for (int c = 1; c <= 7; ++c)
                 EXPECT_EQ(CellFrame(w, c), w == view.week && c == view.column ? Red : LightGrey) << w << "," << c;
@@ -103,8 +103,8 @@ TEST_F(DateSelectionTest, ANewDateRedrawsTheWholeMonthOverTheOldOne)
     EXPECT_EQ(CellTextAt(6, 2), " 31 ");
 
     Click(id_FirstDraw);
-    EXPECT_EQ(TextStringAt(320, 96), Centred("Wednesday June  3, 1987", 50));
-    EXPECT_EQ(TextStringAt(82, 24), Centred("June  1987", 30));
+    EXPECT_EQ(TextStringAt(320, 96), "              Wednesday June  3, 1987              ");
+    EXPECT_EQ(TextStringAt(82, 24), "          June  1987          ");
     for (int w = 1; w <= 6; ++w)
         for (int c = 1; c <= 7; ++c)
             EXPECT_EQ(CellFrame(w, c), w == 1 && c == 4 ? Red : LightGrey) << w << "," << c;
@@ -120,6 +120,7 @@ struct Walk {
     std::vector<int> actions;
     int selectedDraw;
     int entrySlot;  // checked in the Enter or Change view only
+    const char* shownDate;  // centred in its band
 };
 
 std::vector<int> Repeat(int action, int times, std::vector<int> then = {})
@@ -132,26 +133,80 @@ std::vector<int> Repeat(int action, int times, std::vector<int> then = {})
 TEST_F(DateSelectionTest, TheWalkStopsAtBothEndsOfEachView)
 {
     const Walk walks[] = {
-        {"one back on draw 0", id_Archives, {id_OneDrawBack}, 0, 0},
-        {"first on draw 0", id_Archives, {id_FirstDraw}, 0, 0},
-        {"one ahead on the last draw", id_FrequencyChart, {id_OneDrawAhead}, 1014, 0},
-        {"eight back from 5", id_Archives, Repeat(id_OneDrawAhead, 5, {id_EightDrawsBack}), 0, 0},
-        {"eight ahead from 1010", id_FrequencyChart, Repeat(id_OneDrawBack, 4, {id_EightDrawsAhead}), 1014, 0},
-        {"back 1000 from 1014", id_FrequencyChart, {cm_Back1000}, 14, 0},
-        {"back 1000 from 1000", id_Archives, {cm_Forward500, cm_Forward500, cm_Back1000}, 0, 0},
-        {"back 1000 from 999", id_Archives, {cm_Forward500, cm_Forward500, id_OneDrawBack, cm_Back1000}, 0, 0},
+        {"one back on draw 0",
+         id_Archives,
+         {id_OneDrawBack},
+         0,
+         0,
+         "              Wednesday June  3, 1987              "},
+        {"first on draw 0", id_Archives, {id_FirstDraw}, 0, 0, "              Wednesday June  3, 1987              "},
+        {"one ahead on the last draw",
+         id_FrequencyChart,
+         {id_OneDrawAhead},
+         1014,
+         0,
+         "            Wednesday February 19, 1997            "},
+        {"eight back from 5", id_Archives, Repeat(id_OneDrawAhead, 5, {id_EightDrawsBack}), 0, 0,
+         "              Wednesday June  3, 1987              "},
+        {"eight ahead from 1010", id_FrequencyChart, Repeat(id_OneDrawBack, 4, {id_EightDrawsAhead}), 1014, 0,
+         "            Wednesday February 19, 1997            "},
+        {"back 1000 from 1014",
+         id_FrequencyChart,
+         {cm_Back1000},
+         14,
+         0,
+         "              Wednesday July 22, 1987              "},
+        {"back 1000 from 1000",
+         id_Archives,
+         {cm_Forward500, cm_Forward500, cm_Back1000},
+         0,
+         0,
+         "              Wednesday June  3, 1987              "},
+        {"back 1000 from 999",
+         id_Archives,
+         {cm_Forward500, cm_Forward500, id_OneDrawBack, cm_Back1000},
+         0,
+         0,
+         "              Wednesday June  3, 1987              "},
         {"forward 500 from 514", id_Archives,
-         Repeat(id_OneDrawAhead, 6, {id_EightDrawsAhead, cm_Forward500, cm_Forward500}), 1014, 0},
+         Repeat(id_OneDrawAhead, 6, {id_EightDrawsAhead, cm_Forward500, cm_Forward500}), 1014, 0,
+         "            Wednesday February 19, 1997            "},
         {"forward 500 from 515", id_Archives,
-         Repeat(id_OneDrawAhead, 7, {id_EightDrawsAhead, cm_Forward500, cm_Forward500}), 1014, 0},
-        {"forward 200 and 100, back 200", id_Archives, {cm_Forward200, cm_Forward100, cm_Back200}, 100, 0},
-        {"last, then first", id_Archives, {id_LastDraw, id_FirstDraw}, 0, 0},
-        {"entry: one ahead reaches the next draw", id_EnterData, {id_OneDrawAhead}, 1015, 209},
-        {"entry: and no further", id_EnterData, {id_OneDrawAhead, id_EightDrawsAhead}, 1015, 209},
-        {"entry: last returns to slot 208", id_EnterData, {id_OneDrawAhead, id_LastDraw}, 1014, 208},
+         Repeat(id_OneDrawAhead, 7, {id_EightDrawsAhead, cm_Forward500, cm_Forward500}), 1014, 0,
+         "            Wednesday February 19, 1997            "},
+        {"forward 200 and 100, back 200",
+         id_Archives,
+         {cm_Forward200, cm_Forward100, cm_Back200},
+         100,
+         0,
+         "              Wednesday May 18, 1988              "},
+        {"last, then first",
+         id_Archives,
+         {id_LastDraw, id_FirstDraw},
+         0,
+         0,
+         "              Wednesday June  3, 1987              "},
+        {"entry: one ahead reaches the next draw",
+         id_EnterData,
+         {id_OneDrawAhead},
+         1015,
+         209,
+         "            Saturday February 22, 1997            "},
+        {"entry: and no further",
+         id_EnterData,
+         {id_OneDrawAhead, id_EightDrawsAhead},
+         1015,
+         209,
+         "            Saturday February 22, 1997            "},
+        {"entry: last returns to slot 208",
+         id_EnterData,
+         {id_OneDrawAhead, id_LastDraw},
+         1014,
+         208,
+         "            Wednesday February 19, 1997            "},
         {"entry: back to slot 1 and no further", id_EnterData,
          Repeat(id_EightDrawsBack, 22, Repeat(id_OneDrawBack, 2, Repeat(id_EightDrawsBack, 4, {id_OneDrawBack}))), 807,
-         1},
+         1, "            Saturday February 25, 1995            "},
     };
     for (const Walk& walk : walks) {
         SCOPED_TRACE(walk.name);
@@ -165,7 +220,7 @@ TEST_F(DateSelectionTest, TheWalkStopsAtBothEndsOfEachView)
             EXPECT_EQ(SelectedDraw, EntryCount - 209 + EntrySlot);
         }
         EXPECT_EQ(DateText, Calendar::DateText(walk.selectedDraw));
-        EXPECT_EQ(TextStringAt(320, 96), Centred(DateText, 50));
+        EXPECT_EQ(TextStringAt(320, 96), walk.shownDate);
     }
 }
 
@@ -229,9 +284,11 @@ TEST_F(DateSelectionTest, NothingInTheDateViewMovesWhileItsSecondLevelViewIsOpen
     const struct {
         int board, opened, back, help;
         const char* caption;
+        const char* shownDate;  // centred in its band
     } views[] = {
-        {id_FrequencyChart, 11, 5, cm_HelpChartDate, "Frequency Chart"},
-        {id_Archives, 12, 8, cm_HelpArchivesDate, "Trend Graph"},
+        {id_FrequencyChart, 11, 5, cm_HelpChartDate, "Frequency Chart",
+         "             Wednesday March  6, 1996             "},
+        {id_Archives, 12, 8, cm_HelpArchivesDate, "Trend Graph", "              Wednesday June  3, 1987              "},
     };
     for (const auto& view : views) {
         SCOPED_TRACE(view.caption);
@@ -270,7 +327,7 @@ TEST_F(DateSelectionTest, NothingInTheDateViewMovesWhileItsSecondLevelViewIsOpen
             EXPECT_TRUE(dateView.GetMenu()->FindCommand(command + 100)->enabled);
         }
         EXPECT_EQ(SelectedDraw, selected);
-        EXPECT_EQ(TextStringAt(320, 96), Centred(Calendar::DateText(selected), 50));
+        EXPECT_EQ(TextStringAt(320, 96), view.shownDate);
         Click(id_OneDrawBack);
         EXPECT_EQ(SelectedDraw, selected == 0 ? 0 : selected - 1);
     }

@@ -132,6 +132,33 @@ TEST_F(HelpDialogTest, EveryDialogLoadsWithItsTextsInsideTheirRectanglesAndOneOk
     EXPECT_EQ(LoadDialogTemplate("dialog_5b")->name, "DIALOG_5B");
 }
 
+TEST_F(HelpDialogTest, TheTextsOfEveryDialogStandApart)
+{
+    // A dialog's texts are clipped to their rectangles, which they fit (the test above):
+    // the parts that their lines fill must not meet.
+    for (const char* name : DialogNames) {
+        SCOPED_TRACE(name);
+        const std::optional<DialogTemplate> dialog = LoadDialogTemplate(name);
+        ASSERT_TRUE(dialog.has_value());
+        std::vector<std::pair<Rect, std::string>> filled;
+        for (const DialogControl& control : dialog->controls) {
+            if (control.kind != DialogControl::Kind::Text && control.kind != DialogControl::Kind::CentredText)
+                continue;
+            const Rect area = DialogUnitsToPixels(control.rect);
+            const std::vector<std::string> lines = WrapText(control.text, area.Width());
+            int widest = 0;
+            for (const std::string& line : lines)
+                widest = std::max(widest, TextWidth(line));
+            const int left = control.kind == DialogControl::Kind::CentredText ? area.left + (area.Width() - widest) / 2
+                                                                              : area.left;
+            const Rect occupied{left, area.top, left + widest, area.top + int(lines.size()) * TextHeight()};
+            for (const auto& [other, text] : filled)
+                EXPECT_TRUE(occupied.Intersected(other).IsEmpty()) << control.text << " meets " << text;
+            filled.push_back({occupied, control.text});
+        }
+    }
+}
+
 // The ink columns of a row band of the dialog's picture: the first and the last.
 std::pair<int, int> InkColumns(const Surface& surface, const Rect& band)
 {

@@ -1,14 +1,13 @@
 // The import of a results file from the command line: what it prints, what it writes, its exit
 // statuses, and that the results file itself stays as it was.
 
-#include "support/program_process.h"
+#include "support/child_process.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -27,14 +26,6 @@ const std::string Results = "Draw Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Ball 6
                             "10/06/1987;8;9;10;11;12;13;54\r\n"
                             "17/06/1987;31;32;33;34;35;36;37\r\n"
                             "18/06/1987;31;32;33;34;35;36;37\r\n";
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -58,10 +49,13 @@ protected:
     Run Tallyhex(std::vector<std::string> arguments)
     {
         // No display: an import never needs one.
-        ProgramProcess program(
-            {arguments,
-             directory.Path().string(),
-             {"XDG_DATA_HOME=" + (directory / "data").string(), "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}});
+        arguments.insert(arguments.begin(), TALLYHEX_BINARY);
+        ChildProcess program({arguments,
+                              {{"XDG_DATA_HOME", (directory / "data").string()},
+                               {"DISPLAY", ""},
+                               {"WAYLAND_DISPLAY", ""},
+                               {"QT_QPA_PLATFORM", ""}},
+                              directory.Path()});
         EXPECT_TRUE(program.WaitForEnd());
         return {program.Outcome(), program.Output(), program.Errors()};
     }
@@ -88,14 +82,14 @@ TEST_F(ImportCommandTest, MergesIntoTheHistoryAndKeepsItsNumbersInAConflict)
     const Run run = Tallyhex({"--import", "results.csv", "--history", "history.csv"});
     EXPECT_EQ(run.outcome, "exit status 0") << run.errors;
     EXPECT_EQ(run.output, Report("the history keeps its numbers", "Written: history.csv now holds 5 draws."));
-    EXPECT_EQ(ReadAll(history),
+    EXPECT_EQ(ReadFile(history),
               Header
                   + "1987-06-03,1,2,3,4,5,6,7\n"
                     "1987-06-06,41,42,43,44,45,46,47\n"
                     "1987-06-10,8,9,10,11,12,13,14\n"
                     "1987-06-13,0,0,0,0,0,0,0\n"
                     "1987-06-17,31,32,33,34,35,36,37\n");
-    EXPECT_EQ(ReadAll(results), Results);
+    EXPECT_EQ(ReadFile(results), Results);
 
     // Again: everything is in the history now but the conflict, so nothing is written.
     struct stat before {};
@@ -116,7 +110,7 @@ TEST_F(ImportCommandTest, PreferImportTakesTheResultsNumbers)
     const Run run = Tallyhex({"--import", "results.csv", "--history", "history.csv", "--prefer-import"});
     EXPECT_EQ(run.outcome, "exit status 0") << run.errors;
     EXPECT_EQ(run.output, Report("the results' numbers are taken", "Written: history.csv now holds 5 draws."));
-    EXPECT_NE(ReadAll(history).find("\n1987-06-10,8,9,10,11,12,13,54\n"), std::string::npos);
+    EXPECT_NE(ReadFile(history).find("\n1987-06-10,8,9,10,11,12,13,54\n"), std::string::npos);
 }
 
 TEST_F(ImportCommandTest, ADryRunPrintsTheSameSummaryAndWritesNothing)
@@ -124,8 +118,8 @@ TEST_F(ImportCommandTest, ADryRunPrintsTheSameSummaryAndWritesNothing)
     const Run run = Tallyhex({"--dry-run", "--import", "results.csv", "--history", "history.csv"});
     EXPECT_EQ(run.outcome, "exit status 0") << run.errors;
     EXPECT_EQ(run.output, Report("the history keeps its numbers", "Dry run: nothing is written."));
-    EXPECT_EQ(ReadAll(history), History);
-    EXPECT_EQ(ReadAll(results), Results);
+    EXPECT_EQ(ReadFile(history), History);
+    EXPECT_EQ(ReadFile(results), Results);
     EXPECT_EQ(std::distance(fs::directory_iterator(directory.Path()), fs::directory_iterator()), 2);
 }
 
@@ -136,7 +130,7 @@ TEST_F(ImportCommandTest, WithoutHistoryTheUsersDataFileIsMadeFromTheBuiltInHist
     EXPECT_EQ(run.outcome, "exit status 0") << run.errors;
     const fs::path dataFile = directory / "data" / "tallyhex" / "history.csv";
     EXPECT_TRUE(run.output.ends_with("Written: " + dataFile.string() + " now holds 1016 draws.\n")) << run.output;
-    const std::string text = ReadAll(dataFile);
+    const std::string text = ReadFile(dataFile);
     EXPECT_TRUE(text.starts_with(Header + "1987-06-03,7,23,24,27,28,30,46\n"));
     EXPECT_TRUE(text.ends_with("\n1997-02-19,15,28,38,39,40,48,29\n1997-02-22,1,2,3,4,5,6,7\n"));
     EXPECT_NE(run.output.find("1 draw unchanged\n"), std::string::npos);
@@ -169,7 +163,7 @@ TEST_F(ImportCommandTest, UnreadableOrUnsettledResultsEndWithStatus2AndWriteNoth
         EXPECT_EQ(run.outcome, "exit status 2");
         EXPECT_EQ(run.errors, example.error);
         EXPECT_EQ(run.output, "");
-        EXPECT_EQ(ReadAll(history), History);
+        EXPECT_EQ(ReadFile(history), History);
     }
 }
 
@@ -183,7 +177,7 @@ TEST_F(ImportCommandTest, AHistoryThatCannotBeWrittenEndsWithStatus3)
     EXPECT_NE(run.output.find("\n3 conflicts: the results' numbers are taken\n"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Written"), std::string::npos);
     EXPECT_FALSE(fs::exists(directory / "no-such-directory"));
-    EXPECT_EQ(ReadAll(results), Results);
+    EXPECT_EQ(ReadFile(results), Results);
 }
 
 TEST_F(ImportCommandTest, ImportOptionsOutOfPlaceAreRefused)
@@ -199,7 +193,7 @@ TEST_F(ImportCommandTest, ImportOptionsOutOfPlaceAreRefused)
         EXPECT_EQ(run.outcome, "exit status 2");
         EXPECT_NE(run.errors.find("Try 'tallyhex --help'."), std::string::npos);
     }
-    EXPECT_EQ(ReadAll(history), History);
+    EXPECT_EQ(ReadFile(history), History);
 }
 
 }  // namespace

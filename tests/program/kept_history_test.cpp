@@ -5,12 +5,16 @@
 #include "app/start_history.h"
 #include "framework/ids.h"
 #include "history/history_file.h"
+#include "support/case_names.h"
+#include "support/child_process.h"
 #include "support/program_fixture.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,14 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 std::set<std::string> Entries(const fs::path& directory)
 {
     std::set<std::string> names;
@@ -41,22 +37,8 @@ std::set<std::string> Entries(const fs::path& directory)
 
 class KeptHistoryTest : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::path(testing::TempDir()) / "kept_history_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        ProgramTest::SetUp();
-    }
-    void TearDown() override
-    {
-        ProgramTest::TearDown();
-        for (const auto& entry : fs::recursive_directory_iterator(directory))
-            if (entry.is_directory())
-                fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
-        fs::permissions(directory, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(directory);
-    }
+    TemporaryDirectory temporary;
+    const fs::path directory = temporary.Path();
 
     void StartOn(const std::optional<std::string>& historyFile, const std::string& dataFile)
     {
@@ -88,7 +70,6 @@ protected:
         Click(id_SaveNewData);
     }
 
-    fs::path directory;
     std::string startNotice;
 };
 
@@ -116,7 +97,7 @@ TEST_F(KeptHistoryTest, TheDataFileTakesACorrectionAndANewDrawAndGivesThemBackAt
     EXPECT_EQ(DrawArchive[1014], Corrected);
     EXPECT_EQ(DrawArchive[1015], Next);
     EXPECT_EQ(TwoYearWindow[208], Next);
-    EXPECT_EQ(ReadAll(dataFile), FormatHistory());
+    EXPECT_EQ(ReadFile(dataFile), FormatHistory());
     EXPECT_EQ(Entries(dataFile.parent_path()), (std::set<std::string>{".history.csv.tallyhex-lock", "history.csv"}));
 }
 
@@ -156,7 +137,10 @@ TEST_F(KeptHistoryTest, AHistoryFileGivenTakesTheSavesTooAlsoThroughALink)
     }
 }
 
-TEST_F(KeptHistoryTest, AFailedSaveSaysWhyAndKeepsTheViewTheEntryAndTheHistory)
+// The case of the refusal, by its name.
+class FailedSaveTest : public KeptHistoryTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(FailedSaveTest, AFailedSaveSaysWhyAndKeepsTheViewTheEntryAndTheHistory)
 {
     const std::string builtIn = FormatHistory();
     // Another run's save: the same history with another next draw.
@@ -213,45 +197,50 @@ TEST_F(KeptHistoryTest, AFailedSaveSaysWhyAndKeepsTheViewTheEntryAndTheHistory)
          },
          [&](const fs::path& folder) { std::ofstream(folder / "history.csv") << anotherSave; }, nullptr},
     };
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.name);
-        const fs::path folder = directory / test.name;
-        const fs::path file = folder / "history.csv";
-        const std::string reason = test.before(folder);
-        if (reason.ends_with("Permission denied") && geteuid() == 0) {
-            std::cout << "skipped " << test.name << ": root writes into read-only folders\n";
-            continue;
-        }
-        StartOn(file.string(), "");
-        if (test.meanwhile)
-            test.meanwhile(folder);
-        const std::string contentBefore = ReadAll(file);
-        testing::internal::CaptureStderr();
-        EnterTheNextDraw();
-        const std::string message = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(message, "The draw is not saved: " + reason + "\n");
-        EXPECT_TRUE(SaveFailed);
-        EXPECT_EQ(ViewState, 13);
-        EXPECT_EQ(Front().Caption(), "Enter New Data");
-        EXPECT_EQ(EntryNumbers[1], 1);
-        EXPECT_EQ(EntryNumbers[7], 8);
-        EXPECT_EQ(EntryInvalid, 0);
-        EXPECT_EQ(DrawCount, 1015);
-        EXPECT_EQ(TwoYearWindow[209], DrawRecord{});
-        EXPECT_EQ(ReadAll(file), contentBefore);
-        for (const std::string& name : fs::exists(folder) ? Entries(folder) : std::set<std::string>{})
-            EXPECT_EQ(name.find(".tallyhex-tmp-"), std::string::npos) << name << " is left";
+    const auto test = std::find_if(std::begin(cases), std::end(cases),
+                                   [](const auto& refusal) { return refusal.name == std::string(GetParam()); });
+    ASSERT_NE(test, std::end(cases)) << "no case " << GetParam();
+    const fs::path folder = directory / test->name;
+    const fs::path file = folder / "history.csv";
+    const std::string reason = test->before(folder);
+    if (reason.ends_with("Permission denied") && geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    StartOn(file.string(), "");
+    if (test->meanwhile)
+        test->meanwhile(folder);
+    const std::string contentBefore = ReadFile(file);
+    testing::internal::CaptureStderr();
+    EnterTheNextDraw();
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(message, "The draw is not saved: " + reason + "\n");
+    EXPECT_TRUE(SaveFailed);
+    EXPECT_EQ(ViewState, 13);
+    EXPECT_EQ(Front().Caption(), "Enter New Data");
+    EXPECT_EQ(EntryNumbers[1], 1);
+    EXPECT_EQ(EntryNumbers[7], 8);
+    EXPECT_EQ(EntryInvalid, 0);
+    EXPECT_EQ(DrawCount, 1015);
+    EXPECT_EQ(TwoYearWindow[209], DrawRecord{});
+    EXPECT_EQ(ReadFile(file), contentBefore);
+    for (const std::string& name : fs::exists(folder) ? Entries(folder) : std::set<std::string>{})
+        EXPECT_EQ(name.find(".tallyhex-tmp-"), std::string::npos) << name << " is left";
 
-        if (!test.mend)
-            continue;
-        // Once the cause is mended, the same entry saves.
-        test.mend(folder);
-        Click(id_SaveNewData);
-        EXPECT_EQ(ViewState, 7);
-        EXPECT_EQ(DrawCount, 1016);
-        EXPECT_EQ(ReadAll(file), FormatHistory());
-    }
+    if (!test->mend)
+        return;
+    // Once the cause is mended, the same entry saves.
+    test->mend(folder);
+    Click(id_SaveNewData);
+    EXPECT_EQ(ViewState, 7);
+    EXPECT_EQ(DrawCount, 1016);
+    EXPECT_EQ(ReadFile(file), FormatHistory());
 }
+
+INSTANTIATE_TEST_SUITE_P(Refusals, FailedSaveTest,
+                         testing::Values("a missing folder", "a read-only folder",
+                                         "a history file without write permission",
+                                         "a history file another program changed",
+                                         "a history file another program made"),
+                         PhraseName);
 
 TEST_F(KeptHistoryTest, ADataFileThatFailsToLoadIsKeptAsideBeforeTheFirstSave)
 {
@@ -271,14 +260,14 @@ TEST_F(KeptHistoryTest, ADataFileThatFailsToLoadIsKeptAsideBeforeTheFirstSave)
 
     CorrectTheLastDraw();
     ASSERT_EQ(ViewState, 7);
-    EXPECT_EQ(ReadAll(aside), "date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,7,23,24,27,28,30,55\n");
-    EXPECT_EQ(ReadAll(dataFile), FormatHistory());
+    EXPECT_EQ(ReadFile(aside), "date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,7,23,24,27,28,30,55\n");
+    EXPECT_EQ(ReadFile(dataFile), FormatHistory());
     EXPECT_EQ(DrawArchive[1014], Corrected);
     EXPECT_TRUE(KeptHistoryFile.asidePath.empty());
     // Later saves only replace the new file.
     Click(id_ExitView);
     EnterTheNextDraw();
-    EXPECT_EQ(ReadAll(dataFile), FormatHistory());
+    EXPECT_EQ(ReadFile(dataFile), FormatHistory());
     EXPECT_EQ(Entries(dataFile.parent_path()),
               (std::set<std::string>{".history.csv.tallyhex-lock", "history.csv", fs::path(aside).filename()}));
 }
@@ -303,7 +292,7 @@ TEST_F(KeptHistoryTest, AHistoryFileGivenThatFailsToLoadEndsTheStart)
     EXPECT_FALSE(InstallStartHistory(file.string(), "", error, notice));
     EXPECT_EQ(error, file.string() + ":1: the header should be \"date,n1,n2,n3,n4,n5,n6,bonus\"");
     EXPECT_TRUE(KeptHistoryFile.path.empty());
-    EXPECT_EQ(ReadAll(file), "nonsense\n");
+    EXPECT_EQ(ReadFile(file), "nonsense\n");
 }
 
 TEST(UserHistoryFileTest, TheUsersDataDirectory)
@@ -343,31 +332,32 @@ TEST_F(KeptHistoryTest, ARunWithoutADisplaySavesOnlyIntoTheFileItIsGiven)
                              "lbutton 39 314\nlbutton 39 353\nrbutton 80 158\nbutton 1000\n";
     const fs::path home = directory / "home";
     fs::create_directory(home);
-    const auto run = [&](const std::string& options) {
-        const std::string command = "HOME='" + home.string() + "' XDG_DATA_HOME='" + (home / "data").string()
-            + "' '" TALLYHEX_BINARY "' --play '" + events.string() + "' --state '" + (directory / "state.json").string()
-            + "' " + options + " 2>'" + (directory / "stderr").string() + "'";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::string errors;
+    const auto run = [&](std::vector<std::string> options) {
+        std::vector<std::string> arguments{TALLYHEX_BINARY, "--play", events, "--state", directory / "state.json"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const RunResult result
+            = RunProgram({arguments, {{"HOME", home.string()}, {"XDG_DATA_HOME", (home / "data").string()}}});
+        errors = result.errors;
+        return result.status;
     };
 
-    EXPECT_EQ(run(""), 0);
+    EXPECT_EQ(run({}), 0);
     EXPECT_TRUE(fs::is_empty(home));
-    EXPECT_NE(ReadAll(directory / "state.json").find("\"DrawCount\":1016"), std::string::npos);
+    EXPECT_NE(ReadFile(directory / "state.json").find("\"DrawCount\":1016"), std::string::npos);
 
     const fs::path file = directory / "given" / "history.csv";
     fs::create_directory(file.parent_path());
-    EXPECT_EQ(run("--history '" + file.string() + "'"), 0);
+    EXPECT_EQ(run({"--history", file}), 0);
     EXPECT_EQ(ReadHistoryFile(file).draws.size(), 1016u);
 
     const fs::path missing = directory / "missing" / "history.csv";
     fs::remove(directory / "state.json");
-    EXPECT_EQ(run("--history '" + missing.string() + "'"), 3);
-    EXPECT_NE(ReadAll(directory / "stderr")
-                  .find("The draw is not saved: cannot create a temporary file in " + missing.parent_path().string()
-                        + ": No such file or directory\n"),
+    EXPECT_EQ(run({"--history", missing}), 3);
+    EXPECT_NE(errors.find("The draw is not saved: cannot create a temporary file in " + missing.parent_path().string()
+                          + ": No such file or directory\n"),
               std::string::npos);
-    EXPECT_NE(ReadAll(directory / "state.json").find("\"ViewState\":13"), std::string::npos);
+    EXPECT_NE(ReadFile(directory / "state.json").find("\"ViewState\":13"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(home));
 }
 

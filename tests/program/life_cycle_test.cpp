@@ -104,7 +104,7 @@ TEST_F(LifeCycleTest, AGreyedMenuItemDoesNothing)
     EXPECT_EQ(TimePeriod, 1);
 }
 
-TEST_F(LifeCycleTest, CommandsReachTheFrontWindowAndOtherwiseItsParent)
+TEST_F(LifeCycleTest, ACommandTheFrontViewDoesNotListIsAnsweredByTheSharedTable)
 {
     Click(id_FrequencyAnalyses);
     // 605 is in no menu of the Frequency Analyzer, but the shared table answers it.

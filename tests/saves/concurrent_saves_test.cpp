@@ -2,7 +2,7 @@
 // lost by the other, and a run whose save was refused says so with status 3.
 
 #include "history/history_file.h"
-#include "support/program_process.h"
+#include "support/child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -48,11 +48,11 @@ TEST(ConcurrentSavesTest, NoSavedDrawIsLostAndARefusedSaveEndsWithStatus3)
     int refused = 0;
     for (int pair = 1; pair <= Pairs; ++pair) {
         SCOPED_TRACE("pair " + std::to_string(pair));
-        std::unique_ptr<ProgramProcess> runs[2];
+        std::unique_ptr<ChildProcess> runs[2];
         for (int which = 0; which < 2; ++which)
-            runs[which] = std::make_unique<ProgramProcess>(
-                ProgramLaunch{.arguments = {"--history", history, "--play", events[which]},
-                              .environment = {"XDG_RUNTIME_DIR=" + directory.Path().string()}});
+            runs[which] = std::make_unique<ChildProcess>(
+                Launch{.arguments = {TALLYHEX_BINARY, "--history", history, "--play", events[which]},
+                       .environment = {{"XDG_RUNTIME_DIR", directory.Path().string()}}});
         for (int which = 0; which < 2; ++which) {
             ASSERT_TRUE(runs[which]->WaitForEnd());
             const std::string outcome = runs[which]->Outcome();

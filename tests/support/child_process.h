@@ -1,12 +1,15 @@
 #pragma once
 
-// Running other programs from a test: found on PATH, started with a changed environment,
-// waited for with a time limit, and ended at the end of the test when still running.
+// Running other programs from the tests and the benchmarks, one way: an argument vector and an
+// environment, no shell. Standard output and error go to files of the process's own; a process
+// still running at the end of its scope is ended.
+
+#include "support/files.h"
+#include "support/temporary_directory.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -35,104 +38,112 @@ inline std::string FindProgram(const std::string& name)
     return {};
 }
 
-inline std::string ReadTextFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// A directory of the test's own, readable only by its user, removed at the end.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tallyhex-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~TemporaryDirectory()
-    {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-// The environment of the test with some variables set; one set to "" is left out.
+// Variables set over the caller's own environment; one set to "" is left out.
 using EnvironmentChanges = std::map<std::string, std::string>;
+
+struct Launch {
+    std::vector<std::string> arguments;  // the program's path first
+    EnvironmentChanges environment{};
+    std::filesystem::path directory{};  // the working directory; empty: the caller's own
+    bool errorsWithOutput = false;  // standard error into the same file as standard output
+};
 
 class ChildProcess {
 public:
-    // Starts the program with its output (standard output and error) going to outputFile.
-    ChildProcess(const std::vector<std::string>& arguments, const EnvironmentChanges& changes,
-                 const std::filesystem::path& outputFile)
+    explicit ChildProcess(const Launch& launch)
     {
         std::vector<std::string> environment;
         for (char** variable = environ; *variable; ++variable) {
             const std::string entry = *variable;
-            if (!changes.contains(entry.substr(0, entry.find('='))))
+            if (!launch.environment.contains(entry.substr(0, entry.find('='))))
                 environment.push_back(entry);
         }
-        for (const auto& [name, value] : changes)
+        for (const auto& [name, value] : launch.environment)
             if (!value.empty())
                 environment.push_back(name + "=" + value);
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        const std::vector<char*> argv = Pointers(arguments);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (files_ / "stdout").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (launch.errorsWithOutput)
+            posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        else
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (files_ / "stderr").c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (!launch.directory.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, launch.directory.c_str());
+        const std::vector<char*> argv = Pointers(launch.arguments);
         const std::vector<char*> envp = Pointers(environment);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        if (argv.size() < 2 || posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
     }
 
     ~ChildProcess()
     {
-        if (pid_ <= 0)
+        if (!Running())
             return;
         ::kill(pid_, SIGTERM);
-        if (!WaitForExit(std::chrono::seconds(5)) && pid_ > 0) {
+        if (!WaitForEnd(std::chrono::seconds(5))) {
             ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
+            ::waitpid(pid_, &status_, 0);
         }
     }
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
 
-    // The exit status once the program has ended, within the limit; none when it is still
-    // running then, or ended by a signal.
-    std::optional<int> WaitForExit(std::chrono::milliseconds limit)
+    bool Running()
     {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (pid_ > 0) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = 0;
-                if (WIFEXITED(status))
-                    return WEXITSTATUS(status);
-                return std::nullopt;
-            }
-            if (std::chrono::steady_clock::now() >= end)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return std::nullopt;
+        if (pid_ <= 0 || ended_)
+            return false;
+        ended_ = ::waitpid(pid_, &status_, WNOHANG) == pid_;
+        return !ended_;
     }
+
+    // False when the process still runs after limit: a guard against a hang, not a measure of
+    // speed.
+    bool WaitForEnd(std::chrono::milliseconds limit = std::chrono::minutes(1))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (Running()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    // The exit status once the process has ended, within the limit; none when it still runs
+    // then, or was ended by a signal.
+    std::optional<int> WaitForExit(std::chrono::milliseconds limit = std::chrono::minutes(1))
+    {
+        if (!Started() || !WaitForEnd(limit) || !WIFEXITED(status_))
+            return std::nullopt;
+        return WEXITSTATUS(status_);
+    }
+
+    void Signal(int signal) { ::kill(pid_, signal); }
+
+    // "exit status N", "killed by signal N", "running" or "not started".
+    std::string Outcome()
+    {
+        if (!Started())
+            return "not started";
+        if (Running())
+            return "running";
+        if (WIFEXITED(status_))
+            return "exit status " + std::to_string(WEXITSTATUS(status_));
+        return "killed by signal " + std::to_string(WTERMSIG(status_));
+    }
+
+    // What it wrote so far.
+    std::string Output() const { return ReadFile(files_ / "stdout"); }
+    std::string Errors() const { return ReadFile(files_ / "stderr"); }
 
 private:
     static std::vector<char*> Pointers(const std::vector<std::string>& strings)
@@ -144,24 +155,25 @@ private:
         return pointers;
     }
 
+    TemporaryDirectory files_;
     pid_t pid_ = -1;
+    int status_ = 0;
+    bool ended_ = false;
 };
 
 struct RunResult {
-    std::optional<int> status;  // none when it did not end in time
+    std::optional<int> status;  // none when it did not end within a minute, or was ended by a signal
     std::string output;
+    std::string errors;
 };
 
 // Runs a program to its end, within a minute.
-inline RunResult RunProgram(const std::vector<std::string>& arguments, const EnvironmentChanges& changes,
-                            const std::filesystem::path& scratchDirectory)
+inline RunResult RunProgram(const Launch& launch)
 {
-    const std::filesystem::path outputFile = scratchDirectory / "run-output.txt";
+    ChildProcess process(launch);
     RunResult result;
-    {
-        ChildProcess process(arguments, changes, outputFile);
-        result.status = process.WaitForExit(std::chrono::minutes(1));
-    }
-    result.output = ReadTextFile(outputFile);
+    result.status = process.WaitForExit();
+    result.output = process.Output();
+    result.errors = process.Errors();
     return result;
 }
