@@ -7,7 +7,6 @@
 #include "framework/globals.h"
 #include "history/draw_history.h"
 #include "history/history_file.h"
-#include "history/results_file.h"
 #include "history/results_merge.h"
 
 #include <charconv>
@@ -218,41 +217,38 @@ bool WriteOutput(const std::string& path, std::string_view content)
 // Merges a results file into the history in use, with or without a display.
 int RunImport(const CommandLine& line)
 {
-    const ResultsReading reading = ReadResultsFile(*line.import);
-    if (!reading.read) {
-        std::cerr << "tallyhex: " << reading.error << "\n";
-        return 2;
-    }
     std::string error;
     std::string notice;
     if (!InstallStartHistory(line.history, UserHistoryFile(), error, notice)) {
         std::cerr << error << "\n";
         return 2;
     }
+    BuildTwoYearWindow();  // sets DrawCount
+    const PreparedImport import = PrepareImport(*line.import, line.preferImport);
+    if (!import.reading.read) {
+        std::cerr << "tallyhex: " << import.reading.error << "\n";
+        return 2;
+    }
     if (!notice.empty())
         std::cerr << notice << "\n";
-    BuildTwoYearWindow();  // sets DrawCount
-    const ResultsMerge merge
-        = MergeResults({DrawArchive, static_cast<std::size_t>(DrawCount)}, reading.draws, line.preferImport);
-    const ImportReport report = DescribeImport(reading, merge, *line.import, line.preferImport);
-    std::cout << report.summary << report.details;
+    std::cout << import.report.summary << import.report.details;
     if (line.dryRun) {
         std::cout << "Dry run: nothing is written.\n";
         return 0;
     }
-    if (!merge.changed) {
-        std::cout << "Nothing to write: the import changes nothing in the history.\n";
+    if (!import.merge.changed) {
+        std::cout << NothingToImport << "\n";
         return 0;
     }
     if (KeptHistoryFile.path.empty()) {
         std::cerr << "tallyhex: no place to keep the history: give --history FILE (no home directory is known)\n";
         return 3;
     }
-    if (!ReplaceHistoryKept(KeptHistoryFile, merge.draws, error)) {
+    if (!ReplaceHistoryKept(KeptHistoryFile, import.merge.draws, error)) {
         std::cerr << "tallyhex: " << error << "\n";
         return 3;
     }
-    std::cout << "Written: " << KeptHistoryFile.path << " now holds " << merge.draws.size() << " draws.\n";
+    std::cout << "Written: " << KeptHistoryFile.path << " now holds " << import.merge.draws.size() << " draws.\n";
     return 0;
 }
 

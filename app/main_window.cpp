@@ -4,6 +4,8 @@
 #include "framework/ids.h"
 #include "framework/random_set.h"
 #include "history/draw_history.h"
+#include "history/history_file.h"
+#include "history/results_merge.h"
 #include "views/conjunction_analyzer.h"
 #include "views/date_selection.h"
 #include "views/frequency_analyzer.h"
@@ -19,6 +21,7 @@ const ResponseTable TMainWindow::MainTable{
     {
         OnButtons<TMainWindow>(id_FrequencyAnalyses, id_RandomGenerator, &TMainWindow::OpenView),
         OnButton<TMainWindow>(id_ExitProgram, &TMainWindow::ExitProgram),
+        OnMessage<TMainWindow>(MessageKind::DropFiles, &TMainWindow::ImportResults),
     },
     &TAnalyzerWindow::SharedTable};
 
@@ -100,4 +103,30 @@ void TMainWindow::ExitProgram()
 {
     if (ViewState == 0)
         CloseWindow();
+}
+
+void TMainWindow::ImportResults()
+{
+    if (ViewState != 0)
+        return;
+    constexpr const char* Caption = "Import Results";
+    Application& application = GetApplication();
+    const std::string results = application.DroppedFile();
+    const PreparedImport import = PrepareImport(results, false);
+    if (!import.reading.read) {
+        application.ShowMessage(Caption, "Nothing is imported: " + import.reading.error);
+        return;
+    }
+    const std::string outcome = !import.merge.changed ? std::string(NothingToImport)
+        : KeptHistoryFile.path.empty()                ? "Import takes the draws into the history of this run."
+                                                      : "Import writes the history to " + KeptHistoryFile.path + ".";
+    if (!application.Confirm(Caption, results + "\n\n" + import.report.summary + "\n" + outcome, import.report.details,
+                             "Import")
+        || !import.merge.changed)
+        return;
+    std::string error;
+    if (!ReplaceHistoryKept(KeptHistoryFile, import.merge.draws, error)) {
+        SaveFailed = true;
+        application.ShowMessage(Caption, "Nothing is imported: " + error);
+    }
 }

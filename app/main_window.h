@@ -15,5 +15,7 @@ private:
     static const ResponseTable MainTable;
 
     void OpenView(const Message& message);
+    // A results file dropped on the board: what importing it does, asked before it is done.
+    void ImportResults();
     void ExitProgram();
 };

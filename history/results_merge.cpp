@@ -76,3 +76,14 @@ ImportReport DescribeImport(const ResultsReading& reading, const ResultsMerge& m
             += "... and " + Counted(skipped - SkippedListed, "more line skipped", "more lines skipped") + "\n";
     return report;
 }
+
+PreparedImport PrepareImport(const std::string& resultsPath, bool preferResults)
+{
+    PreparedImport prepared{ReadResultsFile(resultsPath), {}, {}};
+    if (!prepared.reading.read)
+        return prepared;
+    prepared.merge
+        = MergeResults({DrawArchive, static_cast<std::size_t>(DrawCount)}, prepared.reading.draws, preferResults);
+    prepared.report = DescribeImport(prepared.reading, prepared.merge, resultsPath, preferResults);
+    return prepared;
+}

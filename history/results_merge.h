@@ -48,3 +48,15 @@ constexpr int SkippedListed = 20;
 
 ImportReport DescribeImport(const ResultsReading& reading, const ResultsMerge& merge, std::string_view resultsName,
                             bool preferResults);
+
+// A results file read and merged into the store's history (DrawArchive, DrawCount), which stays
+// as it is: what an import would do, with its report.
+struct PreparedImport {
+    ResultsReading reading;  // when not read, the rest is empty
+    ResultsMerge merge;
+    ImportReport report;
+};
+PreparedImport PrepareImport(const std::string& resultsPath, bool preferResults);
+
+// What an import that changes nothing says instead of writing.
+constexpr const char* NothingToImport = "Nothing to write: the import changes nothing in the history.";

@@ -6,14 +6,18 @@
 
 #include <QBuffer>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QSocketNotifier>
 #include <QStyleHints>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -250,6 +254,7 @@ FrameWidget::FrameWidget(Application& application)
 {
     setWindowFlags(FrameFlags(minimiseBox_));
     menuBar_->setNativeMenuBar(false);
+    setAcceptDrops(true);
     auto* style = new MenuBarStyle;
     style->setParent(menuBar_);
     menuBar_->setStyle(style);
@@ -338,6 +343,49 @@ void FrameWidget::BuildMenu(Menu* menu)
     menu->OnChange([this](int command, bool enabled) {
         if (auto found = actions_.find(command); found != actions_.end())
             found->second->setEnabled(enabled);
+    });
+}
+
+namespace {
+
+// The first local file of what is dragged, or "".
+std::string DraggedFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile().toStdString();
+    return {};
+}
+
+}  // namespace
+
+void FrameWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (application_.TakesDroppedFile() && !DraggedFile(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+void FrameWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (application_.TakesDroppedFile() && !DraggedFile(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FrameWidget::dropEvent(QDropEvent* event)
+{
+    const std::string path = DraggedFile(event->mimeData());
+    if (path.empty() || !application_.TakesDroppedFile())
+        return;
+    event->acceptProposedAction();
+    // Taken once the drop is over, so that the program the file came from is not kept waiting
+    // while the window asks what to do with it.
+    QTimer::singleShot(0, this, [this, path] {
+        application_.DropFile(path);
+        application_.ProcessPending();
     });
 }
 
@@ -898,6 +946,37 @@ bool Application::Screenshot(std::string& png, std::string& error)
     }
     png.assign(bytes.constData(), std::size_t(bytes.size()));
     return true;
+}
+
+bool Application::Confirm(const std::string& caption, const std::string& text, const std::string& details,
+                          const std::string& acceptText)
+{
+    if (options_.headless)
+        return false;
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::NoButton, peer_->frame.isVisible() ? &peer_->frame : nullptr);
+    QPushButton* accept = box.addButton(QString::fromStdString(acceptText), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(accept);
+    if (!details.empty())
+        box.setDetailedText(QString::fromStdString(details));
+    box.exec();
+    return box.clickedButton() == accept;
+}
+
+bool Application::TakesDroppedFile() const
+{
+    const Window* front = FrontWindow();
+    return front && !dialog_ && front->Responses().Find({MessageKind::DropFiles, 0, {}});
+}
+
+void Application::DropFile(const std::string& path)
+{
+    if (!TakesDroppedFile())
+        return;
+    droppedFile_ = path;
+    FrontWindow()->Dispatch({MessageKind::DropFiles, 0, {}});
+    droppedFile_.clear();
 }
 
 void Application::ShowMessage(const std::string& caption, const std::string& text)

@@ -96,6 +96,18 @@ public:
 
     // A modal message box with an OK button (on stderr when headless).
     void ShowMessage(const std::string& caption, const std::string& text);
+    // A modal question with the push buttons acceptText and Cancel, both reachable from the
+    // keyboard (Tab, Return; Escape is Cancel), and details the user may unfold. True when
+    // accepted; headless, false at once.
+    bool Confirm(const std::string& caption, const std::string& text, const std::string& details,
+                 const std::string& acceptText);
+
+    // A file dropped from the desktop: taken only while the window in front answers DropFiles
+    // and no dialog is open, and then given to it; DroppedFile names it while the window
+    // handles the message.
+    bool TakesDroppedFile() const;
+    void DropFile(const std::string& path);
+    const std::string& DroppedFile() const { return droppedFile_; }
 
 private:
     void Close(Window& window) override;
@@ -117,6 +129,7 @@ private:
     std::unique_ptr<Dialog> dialog_;
     std::map<std::string, WindowClass> classes_;
     bool processingScheduled_ = false;
+    std::string droppedFile_;
     int lockDescriptor_ = -1;
     int windowsMade_ = 0;  // windows and dialogs, for the double-click guard
 };

@@ -18,9 +18,10 @@ class Window;
 
 // What reaches a window: a click of one of its push buttons (under the button's control id),
 // a menu or internal command (under its number), a mouse press in its client area, a key
-// pressed on its surface (under its Key), its destruction, the window system's request to close
+// pressed on its surface (under its Key), a file dropped on it from the desktop
+// (Application::DroppedFile names it), its destruction, the window system's request to close
 // it, or the Escape key.
-enum class MessageKind { Button, Command, LeftButtonDown, RightButtonDown, KeyDown, Destroy, Close, Escape };
+enum class MessageKind { Button, Command, LeftButtonDown, RightButtonDown, KeyDown, DropFiles, Destroy, Close, Escape };
 
 // The keys a window's surface takes.
 enum class Key { Left, Right, Up, Down, Space, Return, Enter, Menu };

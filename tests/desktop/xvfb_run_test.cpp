@@ -1,16 +1,22 @@
 // The real program on a real X display (Xvfb), driven with real X input (xdotool): the main
 // window's "Frequency Analyses" opens the view on screen, its Help item opens the help dialog
 // that Escape ends; closing the window closes the view, and closing it again ends the program
-// with status 0. At a scale factor of 2 the window keeps its
-// logical size and draws its texts at the screen's resolution.
+// with status 0. At a scale factor of 2 the window keeps its logical size and draws its texts at
+// the screen's resolution. A results file dragged onto the main window by the desktop's
+// drag-and-drop protocol opens the import dialog, whose Import writes the history.
 
 #include "support/child_process.h"
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <poll.h>
@@ -47,20 +53,27 @@ std::string ReadDisplayNumber(int descriptor)
     return {};
 }
 
-// Starts an X server of the test's own, which picks a free display and names it on a pipe;
-// the display's name, or "" when it did not start.
-std::string StartXServer(const std::string& xvfb, const std::string& screen, std::unique_ptr<ChildProcess>& server)
+// An X server of the test's own, on a free display that it picks and names on a pipe.
+struct VirtualDisplay {
+    std::unique_ptr<ChildProcess> server;
+    std::string name;  // ":N"; empty when the server did not start within the time limit
+};
+
+VirtualDisplay StartVirtualDisplay(const std::string& xvfb)
 {
+    VirtualDisplay display;
     int displayPipe[2];
     if (::pipe2(displayPipe, O_CLOEXEC) != 0)
-        return {};
+        return display;
     ::fcntl(displayPipe[1], F_SETFD, 0);
-    server = std::make_unique<ChildProcess>(
-        Launch{{xvfb, "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", screen, "-nolisten", "tcp"}});
+    display.server = std::make_unique<ChildProcess>(Launch{
+        {xvfb, "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"}});
     ::close(displayPipe[1]);
-    const std::string displayNumber = ReadDisplayNumber(displayPipe[0]);
+    const std::string number = ReadDisplayNumber(displayPipe[0]);
     ::close(displayPipe[0]);
-    return server->Started() && !displayNumber.empty() ? ":" + displayNumber : std::string();
+    if (display.server->Started() && !number.empty())
+        display.name = ":" + number;
+    return display;
 }
 
 struct DisplayCloser {
@@ -121,6 +134,92 @@ void RequestClose(Display* display, ::Window window)
     XFlush(display);
 }
 
+// Drags a file from a window of the test's own onto the target window at (rootX, rootY), as a
+// file manager does, by the XDND protocol: enter, position, and once the target accepts, the
+// drop, handing over the file's URI when the target asks for it. True when the target accepted
+// the drop and said it is finished.
+bool DropFile(Display* display, ::Window target, int rootX, int rootY, const std::filesystem::path& file)
+{
+    const auto atom = [&](const char* name) { return XInternAtom(display, name, False); };
+    const Atom selection = atom("XdndSelection");
+    const Atom uriList = atom("text/uri-list");
+    const ::Window source = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(display, selection, source, CurrentTime);
+
+    long version = 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* aware = nullptr;
+    if (XGetWindowProperty(display, target, atom("XdndAware"), 0, 1, False, XA_ATOM, &type, &format, &count, &remaining,
+                           &aware)
+            == Success
+        && aware) {
+        version = count == 1 ? std::min(5l, long(*reinterpret_cast<Atom*>(aware))) : 0;
+        XFree(aware);
+    }
+    if (version < 3) {
+        XDestroyWindow(display, source);
+        return false;
+    }
+    const auto send = [&](const char* message, std::array<long, 5> data) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = target;
+        event.xclient.message_type = atom(message);
+        event.xclient.format = 32;
+        std::copy(data.begin(), data.end(), event.xclient.data.l);
+        XSendEvent(display, target, False, NoEventMask, &event);
+        XFlush(display);
+    };
+    send("XdndEnter", {long(source), version << 24, long(uriList), 0, 0});
+    send("XdndPosition", {long(source), 0, (long(rootX) << 16) | rootY, CurrentTime, long(atom("XdndActionCopy"))});
+
+    const std::string uri = "file://" + file.string() + "\r\n";
+    bool accepted = false;
+    bool dropped = false;
+    const auto end = std::chrono::steady_clock::now() + TimeLimit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (!XPending(display)) {
+            std::this_thread::sleep_for(10ms);
+            continue;
+        }
+        XEvent event{};
+        XNextEvent(display, &event);
+        if (event.type == SelectionRequest) {
+            const XSelectionRequestEvent& request = event.xselectionrequest;
+            XEvent reply{};
+            reply.xselection.type = SelectionNotify;
+            reply.xselection.requestor = request.requestor;
+            reply.xselection.selection = request.selection;
+            reply.xselection.target = request.target;
+            reply.xselection.time = request.time;
+            reply.xselection.property = None;
+            if (request.target == uriList) {
+                XChangeProperty(display, request.requestor, request.property, uriList, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(uri.data()), int(uri.size()));
+                reply.xselection.property = request.property;
+            }
+            XSendEvent(display, request.requestor, False, NoEventMask, &reply);
+            XFlush(display);
+        } else if (event.type == ClientMessage && event.xclient.message_type == atom("XdndStatus") && !dropped) {
+            accepted = event.xclient.data.l[1] & 1;
+            if (!accepted)
+                break;
+            send("XdndDrop", {long(source), 0, CurrentTime, 0, 0});
+            dropped = true;
+        } else if (event.type == ClientMessage && event.xclient.message_type == atom("XdndFinished")) {
+            XDestroyWindow(display, source);
+            return dropped && (event.xclient.data.l[1] & 1);
+        }
+    }
+    if (!dropped)
+        send("XdndLeave", {long(source), 0, 0, 0, 0});
+    XDestroyWindow(display, source);
+    return false;
+}
+
 class XvfbRunTest : public testing::TestWithParam<int> {};
 
 TEST_P(XvfbRunTest, FrequencyAnalysesOpensTheViewAndItsHelpOnScreenAndClosingTheWindowEndsTheProgram)
@@ -132,9 +231,9 @@ TEST_P(XvfbRunTest, FrequencyAnalysesOpensTheViewAndItsHelpOnScreenAndClosingThe
     const int scale = GetParam();
     TemporaryDirectory scratch;
 
-    std::unique_ptr<ChildProcess> server;
-    const std::string displayName = StartXServer(xvfb, "1600x1200x24", server);
-    ASSERT_FALSE(displayName.empty()) << server->Errors();
+    const VirtualDisplay server = StartVirtualDisplay(xvfb);
+    ASSERT_FALSE(server.name.empty()) << (server.server ? server.server->Errors() : "");
+    const std::string displayName = server.name;
     const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(displayName.c_str()));
     ASSERT_NE(display, nullptr);
 
@@ -262,13 +361,15 @@ TEST(WindowManagerTest, UnderOpenboxTheDesktopPathsBehave)
     if (xvfb.empty() || xdotool.empty() || xprop.empty() || openbox.empty())
         GTEST_SKIP() << "needs Xvfb (xvfb), xdotool, xprop (x11-utils) and openbox";
     TemporaryDirectory scratch;
-    std::unique_ptr<ChildProcess> server;
-    const std::string displayName = StartXServer(xvfb, "1024x768x24", server);
-    ASSERT_FALSE(displayName.empty()) << server->Errors();
+    const VirtualDisplay server = StartVirtualDisplay(xvfb);
+    ASSERT_FALSE(server.name.empty()) << (server.server ? server.server->Errors() : "");
+    const std::string displayName = server.name;
     const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(displayName.c_str()));
     ASSERT_NE(display, nullptr);
     const EnvironmentChanges onDisplay{{"DISPLAY", displayName}, {"WAYLAND_DISPLAY", ""}};
-    ChildProcess windowManager({{openbox}, onDisplay});
+    EnvironmentChanges windowManagerEnvironment = onDisplay;
+    windowManagerEnvironment.insert({"QT_QPA_PLATFORM", ""});
+    ChildProcess windowManager({{openbox, "--sm-disable"}, windowManagerEnvironment});
     EnvironmentChanges programEnvironment = onDisplay;
     programEnvironment.insert({{"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", scratch.Path().string()}});
     auto run = [&](const std::string& program, std::vector<std::string> arguments) {
@@ -286,7 +387,9 @@ TEST(WindowManagerTest, UnderOpenboxTheDesktopPathsBehave)
         const RunResult found = run(xdotool, {"search", "--onlyvisible", "--name", "^Tallyhex Analyzer$"});
         frame = std::strtoul(found.output.c_str(), nullptr, 10);
         return found.status == 0 && frame != 0;
-    })) << program.Errors();
+    })) << program.Outcome()
+        << "\n"
+        << program.Errors() << windowManager.Errors();
     ASSERT_EQ(run(xdotool, {"windowactivate", "--sync", std::to_string(frame)}).status, 0);
     XWindowAttributes attributes{};
     XGetWindowAttributes(display.get(), frame, &attributes);
@@ -380,5 +483,68 @@ TEST(WindowManagerTest, UnderOpenboxTheDesktopPathsBehave)
 
 INSTANTIATE_TEST_SUITE_P(ScaleFactors, XvfbRunTest, testing::Values(1, 2),
                          [](const testing::TestParamInfo<int>& info) { return "Scale" + std::to_string(info.param); });
+
+TEST(XvfbDropTest, AResultsFileDroppedOnTheMainWindowIsImportedWhenTheDialogSaysImport)
+{
+    const std::string xvfb = FindProgram("Xvfb");
+    const std::string xdotool = FindProgram("xdotool");
+    if (xvfb.empty() || xdotool.empty())
+        GTEST_SKIP() << "needs Xvfb (xvfb) and xdotool";
+    TemporaryDirectory scratch;
+    const VirtualDisplay server = StartVirtualDisplay(xvfb);
+    ASSERT_FALSE(server.name.empty()) << (server.server ? server.server->Errors() : "");
+    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(server.name.c_str()));
+    ASSERT_NE(display, nullptr);
+
+    // The draw after the built-in history's last one.
+    const std::filesystem::path results = scratch.Path() / "results.csv";
+    std::ofstream(results) << "Draw Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Ball 6;Bonus\n22/02/1997;1;2;3;4;5;6;7\n";
+    const std::filesystem::path dataFile = scratch.Path() / "data" / "tallyhex" / "history.csv";
+    const EnvironmentChanges onDisplay{{"DISPLAY", server.name}, {"WAYLAND_DISPLAY", ""}};
+    EnvironmentChanges programEnvironment = onDisplay;
+    programEnvironment.insert({{"QT_QPA_PLATFORM", "xcb"},
+                               {"XDG_RUNTIME_DIR", scratch.Path().string()},
+                               {"XDG_DATA_HOME", (scratch.Path() / "data").string()}});
+    ChildProcess program({{TALLYHEX_BINARY}, programEnvironment, {}, true});
+    ASSERT_TRUE(program.Started());
+    const auto findWindow = [&](const std::string& name) {
+        const RunResult found = RunProgram({{xdotool, "search", "--onlyvisible", "--name", name}, onDisplay, {}, true});
+        return found.status == 0 ? ::Window(std::strtoul(found.output.c_str(), nullptr, 10)) : ::Window(0);
+    };
+    ::Window frame = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (frame = findWindow("^Tallyhex Analyzer$")) != 0; })) << program.Output();
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(WaitUntil([&] {
+        XGetWindowAttributes(display.get(), frame, &attributes);
+        return attributes.map_state == IsViewable;
+    }));
+    int frameX = 0;
+    int frameY = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display.get(), frame, DefaultRootWindow(display.get()), 0, 0, &frameX, &frameY, &child);
+
+    // Dropped on the emblem's panel; Escape is Cancel and leaves the data file unwritten, Return
+    // presses Import, which writes it.
+    for (const char* key : {"Escape", "Return"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(DropFile(display.get(), frame, frameX + 320, frameY + 150, results)) << program.Output();
+        ::Window dialog = 0;
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = findWindow("^Import Results$")) != 0; })) << program.Output();
+        const RunResult pressed
+            = RunProgram({{xdotool, "windowfocus", "--sync", std::to_string(dialog), "key", key}, onDisplay, {}, true});
+        ASSERT_EQ(pressed.status, 0) << pressed.output;
+        EXPECT_TRUE(WaitUntil([&] { return findWindow("^Import Results$") == 0; })) << "the dialog stays open";
+        if (std::string(key) == "Escape") {
+            EXPECT_FALSE(std::filesystem::exists(dataFile));
+        }
+    }
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(dataFile); })) << program.Output();
+    const std::string history = ReadFile(dataFile);
+    EXPECT_TRUE(history.starts_with("date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,7,23,24,27,28,30,46\n"));
+    EXPECT_TRUE(history.ends_with("\n1997-02-19,15,28,38,39,40,48,29\n1997-02-22,1,2,3,4,5,6,7\n")) << history;
+
+    RequestClose(display.get(), frame);
+    EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << program.Output();
+}
 
 }  // namespace
