@@ -530,6 +530,7 @@ QApplication& Toolkit(int& argc, char** argv, const std::string& noDisplay)
             ShowToolkitMessage(held.type, context, held.text);
         }
         messages.held.clear();
+        InstallAccessibility();
         return started;
     }();
     return *toolkit;

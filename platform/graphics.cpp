@@ -38,15 +38,10 @@ int Advance(const GlyphSet& set, std::string_view text)
     return width;
 }
 
-}  // namespace
-
-int TextWidth(std::string_view text) { return Advance(GlyphsForScale(1), text); }
-
-int TextHeight() { return GlyphsForScale(1).height; }
-
-Rect TextInk(int x, int y, std::string_view text)
+// Where the ink of a text lies in the pixels of the glyph set, its pen starting at (x, y); empty
+// when it has none.
+Rect InkOf(const GlyphSet& set, int x, int y, std::string_view text)
 {
-    const GlyphSet& set = GlyphsForScale(1);
     Rect ink{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     int penX = x;
     for (unsigned char c : text) {
@@ -61,6 +56,14 @@ Rect TextInk(int x, int y, std::string_view text)
     }
     return ink.IsEmpty() ? Rect{} : ink;
 }
+
+}  // namespace
+
+int TextWidth(std::string_view text) { return Advance(GlyphsForScale(1), text); }
+
+int TextHeight() { return GlyphsForScale(1).height; }
+
+Rect TextInk(int x, int y, std::string_view text) { return InkOf(GlyphsForScale(1), x, y, text); }
 
 std::vector<std::string> WrapText(std::string_view text, int width)
 {
@@ -438,15 +441,8 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
     const bool rowsInside = originY >= deviceClip.top && originY + set.height <= deviceClip.bottom;
     std::uint32_t* const pixels = surface_.Data();
     int penX = originX;
-    // Ink may reach past the cells, such as a j's tail to the left of its cell.
-    int inkLeft = originX;
-    int inkRight = originX;
     for (unsigned char c : text) {
         const Glyph& glyph = set.glyphs[c];
-        if (!glyph.runs.empty()) {
-            inkLeft = std::min(inkLeft, penX + glyph.inkLeft);
-            inkRight = std::max(inkRight, penX + glyph.inkRight);
-        }
         if (rowsInside && penX + glyph.inkLeft >= deviceClip.left && penX + glyph.inkRight <= deviceClip.right) {
             for (const InkRun& run : glyph.runs)
                 std::fill_n(pixels + std::size_t(originY + run.row) * stride + (penX + run.x), run.length, ink);
@@ -463,8 +459,8 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
         }
         penX += glyph.advance;
     }
-    const Rect inked = Rect{inkLeft, originY, inkRight, originY + set.height}.Intersected(deviceClip);
-    if (!inked.IsEmpty())
+    // Ink may reach past the cells, such as a j's tail to the left of its cell.
+    if (const Rect inked = InkOf(set, originX, originY, text).Intersected(deviceClip); !inked.IsEmpty())
         NoteTouchedDevice(inked);
     if (textLog_)
         textLog_->push_back({x, y, textColour_, std::string(text)});

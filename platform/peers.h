@@ -20,6 +20,10 @@
 #include <memory>
 #include <vector>
 
+// Makes the surfaces and the frame known to assistive technologies as what they are; once, before
+// any widget exists.
+void InstallAccessibility();
+
 // Shows a surface at the widget's top left corner, each device pixel of it on one of the screen.
 void ShowSurface(QWidget& widget, const Surface& surface);
 

@@ -62,19 +62,22 @@ private:
     SurfaceView& view_;
 };
 
-QAccessibleInterface* SurfaceAccessibleFactory(const QString&, QObject* object)
+// The surfaces, and the frame as the window that it is, named by its caption.
+QAccessibleInterface* AccessibleFactory(const QString&, QObject* object)
 {
     if (auto* view = dynamic_cast<SurfaceView*>(object))
         return new SurfaceAccessible(view);
+    if (auto* frame = dynamic_cast<FrameWidget*>(object))
+        return new QAccessibleWidget(frame, QAccessible::Window);
     return nullptr;
 }
 
 }  // namespace
 
+void InstallAccessibility() { QAccessible::installFactory(AccessibleFactory); }
+
 SurfaceView::SurfaceView(Window& window, QWidget* parent) : QWidget(parent), window_(window)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(SurfaceAccessibleFactory), true);
-    (void)factoryInstalled;
     setFixedSize(Window::ClientWidth, Window::ClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);

@@ -136,7 +136,10 @@ def run(program, scratch, display, text_changes):
                 return app
     app = wait_for("the program on the bus", application)
 
-    # The main window: the menu bar with About and Help at its ends and their items, the buttons.
+    # The main window: a frame named by its caption, the menu bar with About and Help at its
+    # ends and their items, the buttons.
+    check([(frame.getRoleName(), frame.name) for frame in app] == [("frame", "Tallyhex Analyzer")],
+          "one frame, named by the main window's caption")
     menu_bar = wait_for("the menu bar", lambda: shown(app, "menu bar"))[0]
     popups = [item for item in menu_bar if item.getRoleName() == "menu item"]
     check([popup.name for popup in popups] == ["About", "Help"], "the popups are About and Help")
@@ -165,6 +168,7 @@ def run(program, scratch, display, text_changes):
     check(surface.getState().contains(pyatspi.STATE_FOCUSABLE), "the surface takes the focus")
     check([button.name for button in shown(app, "push button")]
           == ["Bonus  Numbers  INCLUDED", "Bonus  Numbers  EXCLUDED", "Exit"], "the view's buttons replace the board")
+    check(app[0].name == "Frequency Analyzer", "the frame is named by the view's caption")
     view_popups = [item.name for item in shown(app, "menu bar")[0] if item.getRoleName() == "menu item"]
     check(len(view_popups) > 1 and view_popups[-1] == "Help" and "About" not in view_popups,
           "the menu bar shows the view's popups, Help last")

@@ -1,6 +1,7 @@
 // Outputs that cannot be written whole: on a full disk, under a file size limit, onto a device
 // that takes nothing. The run says why, ends with status 1 and leaves no part of a file.
 
+#include "support/case_names.h"
 #include "support/child_process.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -59,7 +61,10 @@ std::set<std::string> Names(const fs::path& directory)
     return names;
 }
 
-TEST(FullDiskTest, AnOutputThatCannotBeWrittenWholeEndsTheRunWithStatus1AndLeavesNoFile)
+// The place of the output, by its name.
+class FullDiskTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(FullDiskTest, AnOutputThatCannotBeWrittenWholeEndsTheRunWithStatus1AndLeavesNoFile)
 {
     TemporaryDirectory scratch;
     const FullDisk fullDisk(scratch / "full");
@@ -80,36 +85,37 @@ TEST(FullDiskTest, AnOutputThatCannotBeWrittenWholeEndsTheRunWithStatus1AndLeave
         {"a file size limit", limited, sizeLimit, "File too large"},
         {"a device", {}, {}, "it is not a regular file"},
     };
-    for (const auto& place : places) {
-        SCOPED_TRACE(place.what);
-        if (place.directory == scratch / "full" && !fullDisk.Mounted()) {
-            std::cout << "skipped a full disk: cannot mount a small file system: " << fullDisk.Problem() << "\n";
-            continue;
-        }
-        for (const char* option : {"--screenshot", "--state", "--export-history"}) {
-            SCOPED_TRACE(option);
-            const fs::path output = place.directory.empty() ? fs::path("/dev/full") : place.directory / "output";
-            const std::set<std::string> before
-                = place.directory.empty() ? std::set<std::string>{} : Names(place.directory);
-            std::vector<std::string> command = place.runAs;
-            command.insert(command.end(), {TALLYHEX_BINARY, option, output});
-            ChildProcess program({.arguments = command,
-                                  .environment = {{"XDG_RUNTIME_DIR", scratch.Path().string()},
-                                                  {"XDG_DATA_HOME", (scratch / "data").string()}}});
-            ASSERT_TRUE(program.WaitForEnd());
-            EXPECT_EQ(program.Outcome(), "exit status 1");
-            const std::string errors = program.Errors();
-            EXPECT_NE(errors.find("tallyhex: "), std::string::npos) << errors;
-            EXPECT_NE(errors.find(place.reason + "\n"), std::string::npos) << errors;
-            if (place.directory.empty()) {
-                struct stat status {};
-                ASSERT_EQ(::stat("/dev/full", &status), 0);
-                EXPECT_TRUE(S_ISCHR(status.st_mode)) << "/dev/full was replaced";
-            } else {
-                EXPECT_EQ(Names(place.directory), before) << "a part of the output is left";
-            }
+    const auto place = std::find_if(std::begin(places), std::end(places),
+                                    [](const auto& candidate) { return candidate.what == std::string(GetParam()); });
+    ASSERT_NE(place, std::end(places)) << "no place " << GetParam();
+    if (place->directory == scratch / "full" && !fullDisk.Mounted())
+        GTEST_SKIP() << "cannot mount a small file system: " << fullDisk.Problem();
+    for (const char* option : {"--screenshot", "--state", "--export-history"}) {
+        SCOPED_TRACE(option);
+        const fs::path output = place->directory.empty() ? fs::path("/dev/full") : place->directory / "output";
+        const std::set<std::string> before
+            = place->directory.empty() ? std::set<std::string>{} : Names(place->directory);
+        std::vector<std::string> command = place->runAs;
+        command.insert(command.end(), {TALLYHEX_BINARY, option, output});
+        ChildProcess program({.arguments = command,
+                              .environment = {{"XDG_RUNTIME_DIR", scratch.Path().string()},
+                                              {"XDG_DATA_HOME", (scratch / "data").string()}}});
+        ASSERT_TRUE(program.WaitForEnd());
+        EXPECT_EQ(program.Outcome(), "exit status 1");
+        const std::string errors = program.Errors();
+        EXPECT_NE(errors.find("tallyhex: "), std::string::npos) << errors;
+        EXPECT_NE(errors.find(place->reason + "\n"), std::string::npos) << errors;
+        if (place->directory.empty()) {
+            struct stat status {};
+            ASSERT_EQ(::stat("/dev/full", &status), 0);
+            EXPECT_TRUE(S_ISCHR(status.st_mode)) << "/dev/full was replaced";
+        } else {
+            EXPECT_EQ(Names(place->directory), before) << "a part of the output is left";
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, FullDiskTest, testing::Values("a full disk", "a file size limit", "a device"),
+                         PhraseName);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/start_history.h"
 #include "framework/ids.h"
 #include "history/history_file.h"
+#include "support/case_names.h"
 #include "support/child_process.h"
 #include "support/program_fixture.h"
 
@@ -234,16 +235,12 @@ TEST_P(FailedSaveTest, AFailedSaveSaysWhyAndKeepsTheViewTheEntryAndTheHistory)
     EXPECT_EQ(ReadFile(file), FormatHistory());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, FailedSaveTest,
-    testing::Values("a missing folder", "a read-only folder", "a history file without write permission",
-                    "a history file another program changed", "a history file another program made"),
-    [](const testing::TestParamInfo<const char*>& info) {
-        std::string name = info.param;
-        std::replace_if(
-            name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Refusals, FailedSaveTest,
+                         testing::Values("a missing folder", "a read-only folder",
+                                         "a history file without write permission",
+                                         "a history file another program changed",
+                                         "a history file another program made"),
+                         PhraseName);
 
 TEST_F(KeptHistoryTest, ADataFileThatFailsToLoadIsKeptAsideBeforeTheFirstSave)
 {
