@@ -53,7 +53,7 @@ struct SourceLine {
     std::string_view text;
 };
 
-// The lines that hold anything, without their line ends.
+// The lines that hold anything, without their line ends; no more than one past MaxLines.
 std::vector<SourceLine> SplitLines(std::string_view content)
 {
     if (content.starts_with(ByteOrderMark))
@@ -65,6 +65,8 @@ std::vector<SourceLine> SplitLines(std::string_view content)
         const std::string_view line = TakeLine(content);
         if (!TrimBlanks(line).empty())
             lines.push_back({number, line});
+        if (lines.size() > ResultsLineLimit)
+            break;
     }
     return lines;
 }
@@ -252,7 +254,8 @@ std::optional<Layout> HeaderLayout(const std::vector<std::string>& names, Separa
 struct LineParts {
     std::string date;
     std::vector<std::string> numbers;
-    std::string problem;  // a number column left empty
+    std::string problem;  // a number column left empty, or the line too long to read
+    bool tooLong = false;
 };
 
 std::string JoinFields(const std::vector<std::string>& fields, std::size_t first, std::size_t end, Separator separator)
@@ -268,8 +271,13 @@ std::string JoinFields(const std::vector<std::string>& fields, std::size_t first
 
 LineParts SplitLineParts(std::string_view line, const Layout& layout)
 {
-    std::vector<std::string> fields = SplitFields(line, layout.separator);
     LineParts parts;
+    if (line.size() > ResultsLineLength) {
+        parts.tooLong = true;
+        parts.problem = "the line is longer than " + std::to_string(ResultsLineLength) + " characters";
+        return parts;
+    }
+    std::vector<std::string> fields = SplitFields(line, layout.separator);
     if (!layout.hasHeader) {
         // The numbers are the last fields, the date all before them: a date may hold the
         // separator ("Jun 3, 1987" between blanks).
@@ -466,7 +474,10 @@ std::optional<Layout> ChooseLayout(const std::vector<SourceLine>& lines, std::st
     std::string headerProblem;
     for (const Separator separator : Separators) {
         std::string missing;
-        std::optional<Layout> layout = HeaderLayout(SplitFields(lines.front().text, separator), separator, missing);
+        const std::string_view first = lines.front().text;
+        std::optional<Layout> layout = first.size() > ResultsLineLength
+            ? std::nullopt
+            : HeaderLayout(SplitFields(first, separator), separator, missing);
         if (!missing.empty()) {
             if (headerProblem.empty())
                 headerProblem = missing;
@@ -612,14 +623,21 @@ ResultsReading ParseResults(std::string_view content, std::string_view fileName)
     const std::vector<SourceLine> lines = SplitLines(content);
     if (lines.empty())
         return Refused(fileName, "holds no results");
+    if (lines.size() > ResultsLineLimit)
+        return Refused(fileName, "holds more than " + std::to_string(ResultsLineLimit) + " lines");
     std::string problem;
     const std::optional<Layout> layout = ChooseLayout(lines, problem);
     if (!layout)
         return Refused(fileName, problem);
 
+    ResultsReading reading{true, {}, {}, {}};
     std::vector<PendingLine> pending;
     for (std::size_t index = layout->hasHeader ? 1 : 0; index < lines.size(); ++index) {
         LineParts parts = SplitLineParts(lines[index].text, *layout);
+        if (parts.tooLong) {
+            reading.skipped.push_back({lines[index].number, std::move(parts.problem)});
+            continue;
+        }
         std::string dateText(TrimBlanks(parts.date));
         std::optional<SourceDate> date = ParseDate(dateText);
         pending.push_back(
@@ -629,7 +647,6 @@ ResultsReading ParseResults(std::string_view content, std::string_view fileName)
     if (!order)
         return Refused(fileName, problem);
 
-    ResultsReading reading{true, {}, {}, {}};
     for (const PendingLine& line : pending) {
         ResultsDraw draw{0, {}, line.line};
         std::string why = PlaceLine(line, *order, draw.drawIndex);

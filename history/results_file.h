@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,11 +45,16 @@ struct ResultsReading {
     std::vector<SkippedLine> skipped;  // by line
 };
 
-// Files larger than this are refused unread.
+// Files larger than this are refused unread, and so are files of more lines (not counting blank
+// ones) than a results file of every draw of the calendar needs many times over; a longer line
+// is skipped. So reading a file never takes much more memory than the file itself.
 constexpr long long ResultsSizeLimit = 64ll * 1024 * 1024;
+constexpr std::size_t ResultsLineLimit = 100'000;
+constexpr std::size_t ResultsLineLength = 4096;
 
 // Reads the file; never changes it. Errors of the file itself: "FILE: does not exist",
-// "FILE: is a directory", "FILE: is larger than 64 MiB", "FILE: cannot open: ...".
+// "FILE: is a directory", "FILE: is larger than 64 MiB", "FILE: holds more than 100000 lines",
+// "FILE: cannot open: ...".
 ResultsReading ReadResultsFile(const std::string& path);
 // fileName only names the file in the error.
 ResultsReading ParseResults(std::string_view content, std::string_view fileName);

@@ -168,23 +168,24 @@ TEST(ResultsImportTest, ShapesAndDateStylesReadAsTheSameDraws)
 
 TEST(ResultsImportTest, LinesWithoutADrawAreSkippedWithTheirReasons)
 {
-    const Imported imported = Import("date,n1,n2,n3,n4,n5,n6,bonus\n"
-                                     "1987-06-04,1,2,3,4,5,6,7\n"
-                                     "1987-05-30,1,2,3,4,5,6,7\n"
-                                     "2077-02-17,1,2,3,4,5,6,7\n"
-                                     "1987-02-30,1,2,3,4,5,6,7\n"
-                                     "yesterday,1,2,3,4,5,6,7\n"
-                                     "1987-06-17,1,2,3,4,5,6,55\n"
-                                     "1987-06-17,1,2,3,4,5,0,8\n"
-                                     "1987-06-17,1,2,3,4,5,5,7\n"
-                                     "1987-06-17,1,2,3,4,5,6\n"
-                                     "1987-06-17,1,2,x,4,5,6,7\n"
-                                     "1987-06-17,1,2,,4,5,6,7\n"
-                                     "1987-06-20,1,2,3,4,5,6,7\n"
-                                     "1987-06-20,1,2,3,4,5,6,8\n"
-                                     "1987-06-24,1,2,3,4,5,6,7\n"
-                                     "1987-06-24,6,5,4,3,2,1,7\n"
-                                     "1987-06-27,1,2,3,4,5,6,7\n");
+    const Imported imported = Import(std::string("date,n1,n2,n3,n4,n5,n6,bonus\n"
+                                                 "1987-06-04,1,2,3,4,5,6,7\n"
+                                                 "1987-05-30,1,2,3,4,5,6,7\n"
+                                                 "2077-02-17,1,2,3,4,5,6,7\n"
+                                                 "1987-02-30,1,2,3,4,5,6,7\n"
+                                                 "yesterday,1,2,3,4,5,6,7\n"
+                                                 "1987-06-17,1,2,3,4,5,6,55\n"
+                                                 "1987-06-17,1,2,3,4,5,0,8\n"
+                                                 "1987-06-17,1,2,3,4,5,5,7\n"
+                                                 "1987-06-17,1,2,3,4,5,6\n"
+                                                 "1987-06-17,1,2,x,4,5,6,7\n"
+                                                 "1987-06-17,1,2,,4,5,6,7\n"
+                                                 "1987-06-20,1,2,3,4,5,6,7\n"
+                                                 "1987-06-20,1,2,3,4,5,6,8\n"
+                                                 "1987-06-24,1,2,3,4,5,6,7\n"
+                                                 "1987-06-24,6,5,4,3,2,1,7\n"
+                                                 "1987-06-27,1,2,3,4,5,6,7\n")
+                                     + "1987-07-01,1,2,3,4,5,6,7" + std::string(4096, ' ') + "\n");
     ASSERT_TRUE(imported.reading.read) << imported.reading.error;
     EXPECT_EQ(SkippedLines(imported.reading),
               (std::vector<std::string>{
@@ -205,9 +206,10 @@ TEST(ResultsImportTest, LinesWithoutADrawAreSkippedWithTheirReasons)
                   "14: June 20, 1987 is also on line 13 with other numbers: both "
                   "are skipped",
                   "16: June 24, 1987 is the same draw as on line 15",
+                  "18: the line is longer than 4096 characters",
               }));
     // Draw 6 (line 15) and draw 7 (line 17) remain, after the missing draws 4 and 5.
-    EXPECT_EQ(Counts(imported), "2 2 0 0 0 14");
+    EXPECT_EQ(Counts(imported), "2 2 0 0 0 15");
     EXPECT_EQ(HistoryLines(imported.merge.draws),
               KeptWith({
                   "1987-06-17,0,0,0,0,0,0,0",
@@ -274,11 +276,15 @@ TEST(ResultsImportTest, DayAndMonthOrderIsSettledForTheWholeFile)
 
 TEST(ResultsImportTest, AFileWithoutDrawsIsRefused)
 {
+    std::string manyLines;
+    for (int line = 0; line <= 100'000; ++line)
+        manyLines += "1987-06-03 1 2 3 4 5 6 7\n\n";
     const struct {
         std::string source;
         std::string error;
     } cases[] = {
         {"", "results.csv: holds no results"},
+        {manyLines, "results.csv: holds more than 100000 lines"},
         {"\xEF\xBB\xBF\r\n  \n", "results.csv: holds no results"},
         {"date,n1,n2,n3,n4,n5,n6,bonus\n", "results.csv: no line gives a date and seven numbers"},
         {"\x1f\x8b\x08\x00 binary", "results.csv: no line gives a date and seven numbers"},
@@ -288,7 +294,7 @@ TEST(ResultsImportTest, AFileWithoutDrawsIsRefused)
          "results.csv: the header names no columns for the numbers, such as n1 to n6"},
     };
     for (const auto& example : cases) {
-        SCOPED_TRACE(example.source);
+        SCOPED_TRACE(example.source.substr(0, 80));
         const ResultsReading reading = ParseResults(example.source, "results.csv");
         EXPECT_FALSE(reading.read);
         EXPECT_EQ(reading.error, example.error);
