@@ -6,6 +6,7 @@
 // drag-and-drop protocol opens the import dialog, whose Import writes the history.
 
 #include "support/child_process.h"
+#include "support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +26,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr auto TimeLimit = 20s;
-
-bool WaitUntil(const std::function<bool()>& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + TimeLimit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
 
 // The display number that a starting X server writes to the descriptor, or "" after the time limit.
 std::string ReadDisplayNumber(int descriptor)
@@ -220,65 +208,93 @@ bool DropFile(Display* display, ::Window target, int rootX, int rootY, const std
     return false;
 }
 
-class XvfbRunTest : public testing::TestWithParam<int> {};
+// A test on an X server of its own: the server, the test's connection to it, and the
+// environments that send programs to it. Skipped where Xvfb or xdotool is missing.
+class XDisplayTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        xvfb_ = FindProgram("Xvfb");
+        xdotool_ = FindProgram("xdotool");
+        if (xvfb_.empty() || xdotool_.empty())
+            GTEST_SKIP() << "needs Xvfb (xvfb) and xdotool";
+        server_ = StartVirtualDisplay(xvfb_);
+        ASSERT_FALSE(server_.name.empty()) << (server_.server ? server_.server->Errors() : "");
+        display_.reset(XOpenDisplay(server_.name.c_str()));
+        ASSERT_NE(display_, nullptr);
+        onDisplay_ = {{"DISPLAY", server_.name}, {"WAYLAND_DISPLAY", ""}};
+        programEnvironment_ = onDisplay_;
+        programEnvironment_.insert({{"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", scratch_.Path().string()}});
+    }
+
+    // A program run to its end on the display, its errors with its output.
+    RunResult Run(const std::string& program, std::vector<std::string> arguments) const
+    {
+        arguments.insert(arguments.begin(), program);
+        return RunProgram({arguments, onDisplay_, {}, true});
+    }
+    RunResult Xdotool(std::vector<std::string> arguments) const { return Run(xdotool_, std::move(arguments)); }
+
+    // The shown window whose name matches the pattern, or 0.
+    ::Window FindWindow(const std::string& namePattern) const
+    {
+        const RunResult found = Xdotool({"search", "--onlyvisible", "--name", namePattern});
+        return found.status == 0 ? ::Window(std::strtoul(found.output.c_str(), nullptr, 10)) : ::Window(0);
+    }
+
+    // Waits until the window is shown, then gives its attributes and where it stands on the
+    // screen; false when it is not shown within the time limit.
+    bool WaitUntilViewable(::Window window, XWindowAttributes& attributes, int& rootX, int& rootY) const
+    {
+        if (!WaitUntil([&] {
+                return XGetWindowAttributes(display_.get(), window, &attributes) && attributes.map_state == IsViewable;
+            }))
+            return false;
+        ::Window child = 0;
+        XTranslateCoordinates(display_.get(), window, DefaultRootWindow(display_.get()), 0, 0, &rootX, &rootY, &child);
+        return true;
+    }
+
+    std::string xvfb_;
+    std::string xdotool_;
+    TemporaryDirectory scratch_;
+    VirtualDisplay server_;
+    std::unique_ptr<Display, DisplayCloser> display_;
+    EnvironmentChanges onDisplay_;
+    EnvironmentChanges programEnvironment_;
+};
+
+class XvfbRunTest : public XDisplayTest, public testing::WithParamInterface<int> {};
 
 TEST_P(XvfbRunTest, FrequencyAnalysesOpensTheViewAndItsHelpOnScreenAndClosingTheWindowEndsTheProgram)
 {
-    const std::string xvfb = FindProgram("Xvfb");
-    const std::string xdotool = FindProgram("xdotool");
-    if (xvfb.empty() || xdotool.empty())
-        GTEST_SKIP() << "needs Xvfb (xvfb) and xdotool";
     const int scale = GetParam();
-    TemporaryDirectory scratch;
-
-    const VirtualDisplay server = StartVirtualDisplay(xvfb);
-    ASSERT_FALSE(server.name.empty()) << (server.server ? server.server->Errors() : "");
-    const std::string displayName = server.name;
-    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(displayName.c_str()));
-    ASSERT_NE(display, nullptr);
-
-    const EnvironmentChanges onDisplay{{"DISPLAY", displayName}, {"WAYLAND_DISPLAY", ""}};
-    EnvironmentChanges programEnvironment = onDisplay;
-    programEnvironment.insert({{"QT_QPA_PLATFORM", "xcb"},
-                               {"QT_SCALE_FACTOR", std::to_string(scale)},
-                               {"XDG_RUNTIME_DIR", scratch.Path().string()}});
+    EnvironmentChanges programEnvironment = programEnvironment_;
+    programEnvironment["QT_SCALE_FACTOR"] = std::to_string(scale);
     ChildProcess program({{TALLYHEX_BINARY}, programEnvironment, {}, true});
     ASSERT_TRUE(program.Started());
-    auto xdotoolRun = [&](std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), xdotool);
-        return RunProgram({arguments, onDisplay, {}, true});
-    };
 
     ::Window frame = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-        const RunResult found = xdotoolRun({"search", "--onlyvisible", "--name", "^Tallyhex Analyzer$"});
-        frame = std::strtoul(found.output.c_str(), nullptr, 10);
-        return found.status == 0 && frame != 0;
-    })) << program.Output();
+    ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindow("^Tallyhex Analyzer$")) != 0; })) << program.Output();
 
     // The window is 640 logical pixels wide; its client area of 440 rows lies under the menu bar.
     XWindowAttributes attributes{};
-    ASSERT_TRUE(WaitUntil([&] {
-        XGetWindowAttributes(display.get(), frame, &attributes);
-        return attributes.map_state == IsViewable;
-    }));
+    int frameX = 0;
+    int frameY = 0;
+    ASSERT_TRUE(WaitUntilViewable(frame, attributes, frameX, frameY));
     EXPECT_EQ(attributes.width, 640 * scale);
     const int clientTop = attributes.height - 440 * scale;
     ASSERT_GT(clientTop, 0);
-    int frameX = 0;
-    int frameY = 0;
-    ::Window child = 0;
-    XTranslateCoordinates(display.get(), frame, DefaultRootWindow(display.get()), 0, 0, &frameX, &frameY, &child);
-    auto clientPixel = [&](int x, int y) { return PixelOf(display.get(), frame, x * scale, clientTop + y * scale); };
+    auto clientPixel = [&](int x, int y) { return PixelOf(display_.get(), frame, x * scale, clientTop + y * scale); };
     constexpr unsigned long PanelNavy = 0x000080;
     ASSERT_TRUE(WaitUntil([&] { return clientPixel(175, 120) == PanelNavy; })) << "the board is not shown";
 
     // "Frequency Analyses" is at (10, 260), 229 by 35.
-    const RunResult click = xdotoolRun({"mousemove", "--sync", std::to_string(frameX + (10 + 114) * scale),
-                                        std::to_string(frameY + clientTop + (260 + 17) * scale), "click", "1"});
+    const RunResult click = Xdotool({"mousemove", "--sync", std::to_string(frameX + (10 + 114) * scale),
+                                     std::to_string(frameY + clientTop + (260 + 17) * scale), "click", "1"});
     ASSERT_EQ(click.status, 0) << click.output;
-    EXPECT_TRUE(WaitUntil([&] { return WindowName(display.get(), frame) == "Frequency Analyzer"; }))
-        << WindowName(display.get(), frame);
+    EXPECT_TRUE(WaitUntil([&] { return WindowName(display_.get(), frame) == "Frequency Analyzer"; }))
+        << WindowName(display_.get(), frame);
     // On screen: the view's red border and its dark green count axis in place of the board.
     constexpr unsigned long Red = 0xff0000;
     constexpr unsigned long DarkGreen = 0x007f00;
@@ -289,7 +305,7 @@ TEST_P(XvfbRunTest, FrequencyAnalysesOpensTheViewAndItsHelpOnScreenAndClosingThe
     if (scale > 1) {
         // The number labels under the bars: drawn at the screen's resolution, so some blocks of
         // scale by scale device pixels mix ink and ground, which a stretched picture never does.
-        XImage* labels = XGetImage(display.get(), frame, 60 * scale, clientTop + 363 * scale, 540 * scale, 26 * scale,
+        XImage* labels = XGetImage(display_.get(), frame, 60 * scale, clientTop + 363 * scale, 540 * scale, 26 * scale,
                                    AllPlanes, ZPixmap);
         ASSERT_NE(labels, nullptr);
         int mixedBlocks = 0;
@@ -308,30 +324,27 @@ TEST_P(XvfbRunTest, FrequencyAnalysesOpensTheViewAndItsHelpOnScreenAndClosingThe
 
     // The view's Help popup, at the right end of the menu bar, opens its help dialog; Escape ends it.
     const int menuBarMiddle = clientTop / 2;
-    const RunResult help = xdotoolRun({"mousemove", "--sync", std::to_string(frameX + 620 * scale),
-                                       std::to_string(frameY + menuBarMiddle), "click", "1"});
+    const RunResult help = Xdotool({"mousemove", "--sync", std::to_string(frameX + 620 * scale),
+                                    std::to_string(frameY + menuBarMiddle), "click", "1"});
     ASSERT_EQ(help.status, 0) << help.output;
-    ASSERT_TRUE(WaitUntil([&] { return PopupShown(display.get()); })) << "the Help popup does not open";
-    const RunResult item = xdotoolRun({"key", "Down", "Return"});
+    ASSERT_TRUE(WaitUntil([&] { return PopupShown(display_.get()); })) << "the Help popup does not open";
+    const RunResult item = Xdotool({"key", "Down", "Return"});
     ASSERT_EQ(item.status, 0) << item.output;
-    auto findDialog = [&] {
-        return xdotoolRun({"search", "--onlyvisible", "--name", "^Frequency Analyses Help$"}).output;
-    };
-    std::string dialog;
-    EXPECT_TRUE(WaitUntil([&] { return !(dialog = findDialog()).empty(); })) << "no help dialog";
-    if (!dialog.empty()) {
-        const RunResult escape
-            = xdotoolRun({"windowfocus", "--sync", dialog.substr(0, dialog.find('\n')), "key", "Escape"});
+    ::Window dialog = 0;
+    EXPECT_TRUE(WaitUntil([&] { return (dialog = FindWindow("^Frequency Analyses Help$")) != 0; })) << "no help dialog";
+    if (dialog) {
+        const RunResult escape = Xdotool({"windowfocus", "--sync", std::to_string(dialog), "key", "Escape"});
         EXPECT_EQ(escape.status, 0) << escape.output;
-        EXPECT_TRUE(WaitUntil([&] { return findDialog().empty(); })) << "Escape did not end the dialog";
+        EXPECT_TRUE(WaitUntil([&] { return FindWindow("^Frequency Analyses Help$") == 0; }))
+            << "Escape did not end the dialog";
     }
 
     // Closing the view takes the steps of its Exit button; closing the main window ends the program.
-    RequestClose(display.get(), frame);
-    EXPECT_TRUE(WaitUntil([&] { return WindowName(display.get(), frame) == "Tallyhex Analyzer"; }))
-        << WindowName(display.get(), frame);
+    RequestClose(display_.get(), frame);
+    EXPECT_TRUE(WaitUntil([&] { return WindowName(display_.get(), frame) == "Tallyhex Analyzer"; }))
+        << WindowName(display_.get(), frame);
     EXPECT_TRUE(WaitUntil([&] { return clientPixel(175, 120) == PanelNavy; })) << "the board is not shown again";
-    RequestClose(display.get(), frame);
+    RequestClose(display_.get(), frame);
     EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << program.Output();
 }
 
@@ -352,66 +365,63 @@ std::vector<unsigned long> MotifHints(const std::string& xpropOutput)
 // Under a window manager, as a user on a desktop meets the program: the window manager's hints
 // and close, the keyboard over the menu bar and the buttons, the focus given back, a double
 // click on a board button, and a second start while the window is minimised.
-TEST(WindowManagerTest, UnderOpenboxTheDesktopPathsBehave)
+class WindowManagerTest : public XDisplayTest {};
+
+TEST_F(WindowManagerTest, UnderOpenboxTheDesktopPathsBehave)
 {
-    const std::string xvfb = FindProgram("Xvfb");
-    const std::string xdotool = FindProgram("xdotool");
     const std::string xprop = FindProgram("xprop");
     const std::string openbox = FindProgram("openbox");
-    if (xvfb.empty() || xdotool.empty() || xprop.empty() || openbox.empty())
-        GTEST_SKIP() << "needs Xvfb (xvfb), xdotool, xprop (x11-utils) and openbox";
-    TemporaryDirectory scratch;
-    const VirtualDisplay server = StartVirtualDisplay(xvfb);
-    ASSERT_FALSE(server.name.empty()) << (server.server ? server.server->Errors() : "");
-    const std::string displayName = server.name;
-    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(displayName.c_str()));
-    ASSERT_NE(display, nullptr);
-    const EnvironmentChanges onDisplay{{"DISPLAY", displayName}, {"WAYLAND_DISPLAY", ""}};
-    EnvironmentChanges windowManagerEnvironment = onDisplay;
+    if (xprop.empty() || openbox.empty())
+        GTEST_SKIP() << "needs xprop (x11-utils) and openbox";
+    EnvironmentChanges windowManagerEnvironment = onDisplay_;
     windowManagerEnvironment.insert({"QT_QPA_PLATFORM", ""});
     ChildProcess windowManager({{openbox, "--sm-disable"}, windowManagerEnvironment});
-    EnvironmentChanges programEnvironment = onDisplay;
-    programEnvironment.insert({{"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", scratch.Path().string()}});
-    auto run = [&](const std::string& program, std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), program);
-        return RunProgram({arguments, onDisplay, {}, true});
-    };
     auto key = [&](std::vector<std::string> keys) {
         keys.insert(keys.begin(), "key");
-        ASSERT_EQ(run(xdotool, keys).status, 0);
+        ASSERT_EQ(Xdotool(keys).status, 0);
     };
 
     // The window manager is ready once it names its check window on the root.
     ASSERT_TRUE(WaitUntil([&] {
-        return run(xprop, {"-root", "_NET_SUPPORTING_WM_CHECK"}).output.find("window id") != std::string::npos;
+        return Run(xprop, {"-root", "_NET_SUPPORTING_WM_CHECK"}).output.find("window id") != std::string::npos;
     })) << windowManager.Errors();
-    ChildProcess program({{TALLYHEX_BINARY}, programEnvironment});
+    ChildProcess program({{TALLYHEX_BINARY}, programEnvironment_});
     ::Window frame = 0;
-    ASSERT_TRUE(WaitUntil([&] {
-        const RunResult found = run(xdotool, {"search", "--onlyvisible", "--name", "^Tallyhex Analyzer$"});
-        frame = std::strtoul(found.output.c_str(), nullptr, 10);
-        return found.status == 0 && frame != 0;
-    })) << program.Outcome()
-        << "\n"
+    ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindow("^Tallyhex Analyzer$")) != 0; }))
+        << program.Outcome() << "\n"
         << program.Errors() << windowManager.Errors();
-    ASSERT_EQ(run(xdotool, {"windowactivate", "--sync", std::to_string(frame)}).status, 0);
+    ASSERT_EQ(Xdotool({"windowactivate", "--sync", std::to_string(frame)}).status, 0);
     XWindowAttributes attributes{};
-    XGetWindowAttributes(display.get(), frame, &attributes);
+    XGetWindowAttributes(display_.get(), frame, &attributes);
     const int clientTop = attributes.height - 440;
     auto click = [&](int x, int y, int times) {
-        ASSERT_EQ(run(xdotool,
-                      {"mousemove", "--window", std::to_string(frame), "--sync", std::to_string(x),
-                       std::to_string(clientTop + y), "click", "--repeat", std::to_string(times), "--delay", "60", "1"})
-                      .status,
-                  0);
+        ASSERT_EQ(
+            Xdotool({"mousemove", "--window", std::to_string(frame), "--sync", std::to_string(x),
+                     std::to_string(clientTop + y), "click", "--repeat", std::to_string(times), "--delay", "60", "1"})
+                .status,
+            0);
     };
     auto shows = [&](const std::string& caption) {
-        return WaitUntil([&] { return WindowName(display.get(), frame) == caption; });
+        return WaitUntil([&] { return WindowName(display_.get(), frame) == caption; });
     };
-    auto dialogShown = [&](const std::string& caption) {
-        return !run(xdotool, {"search", "--onlyvisible", "--name", "^" + caption + "$"}).output.empty();
+    // Keys go to the window with the focus, which the window manager hands over a moment after
+    // a window is mapped or unmapped: each key waits for it.
+    auto focused = [&](::Window window) {
+        return WaitUntil([&] {
+            ::Window focus = 0;
+            int revertTo = 0;
+            XGetInputFocus(display_.get(), &focus, &revertTo);
+            return window != 0 && focus == window;
+        });
     };
-    auto hints = [&] { return MotifHints(run(xprop, {"-id", std::to_string(frame), "_MOTIF_WM_HINTS"}).output); };
+    auto dialogFocused = [&](const std::string& caption) {
+        return WaitUntil([&] { return FindWindow("^" + caption + "$") != 0; })
+            && focused(FindWindow("^" + caption + "$"));
+    };
+    auto dialogGone = [&](const std::string& caption) {
+        return WaitUntil([&] { return FindWindow("^" + caption + "$") == 0; }) && focused(frame);
+    };
+    auto hints = [&] { return MotifHints(Run(xprop, {"-id", std::to_string(frame), "_MOTIF_WM_HINTS"}).output); };
     constexpr unsigned long ResizeFunction = 2, MinimiseFunction = 8, MaximiseFunction = 16;
     constexpr unsigned long ResizeHandles = 4, MinimiseBox = 32, MaximiseBox = 64;
 
@@ -422,7 +432,7 @@ TEST(WindowManagerTest, UnderOpenboxTheDesktopPathsBehave)
     EXPECT_EQ(mainHints[2] & (ResizeHandles | MaximiseBox), 0u);
     EXPECT_NE(mainHints[1] & MinimiseFunction, 0u);
     EXPECT_NE(mainHints[2] & MinimiseBox, 0u);
-    const std::string sizeHints = run(xprop, {"-id", std::to_string(frame), "WM_NORMAL_HINTS"}).output;
+    const std::string sizeHints = Run(xprop, {"-id", std::to_string(frame), "WM_NORMAL_HINTS"}).output;
     EXPECT_NE(sizeHints.find("minimum size: 640 by " + std::to_string(attributes.height)), std::string::npos)
         << sizeHints;
     EXPECT_NE(sizeHints.find("maximum size: 640 by " + std::to_string(attributes.height)), std::string::npos);
@@ -444,9 +454,9 @@ TEST(WindowManagerTest, UnderOpenboxTheDesktopPathsBehave)
     EXPECT_TRUE(shows("Frequency Analyzer"));
     // F1 runs the view's one help item; Escape ends the dialog, then leaves the view.
     key({"F1"});
-    EXPECT_TRUE(WaitUntil([&] { return dialogShown("Frequency Analyses Help"); }));
+    ASSERT_TRUE(dialogFocused("Frequency Analyses Help"));
     key({"Escape"});
-    EXPECT_TRUE(WaitUntil([&] { return !dialogShown("Frequency Analyses Help"); }));
+    ASSERT_TRUE(dialogGone("Frequency Analyses Help"));
     key({"Escape"});
     EXPECT_TRUE(shows("Tallyhex Analyzer"));
 
@@ -454,33 +464,35 @@ TEST(WindowManagerTest, UnderOpenboxTheDesktopPathsBehave)
     key({"alt"});
     key({"Right"});
     key({"Return"});
-    EXPECT_TRUE(WaitUntil([&] { return PopupShown(display.get()); })) << "the Help popup does not open";
+    EXPECT_TRUE(WaitUntil([&] { return PopupShown(display_.get()); })) << "the Help popup does not open";
     key({"Return"});
-    EXPECT_TRUE(WaitUntil([&] { return dialogShown("Frequency Analyses Help"); }));
+    ASSERT_TRUE(dialogFocused("Frequency Analyses Help"));
     key({"Escape"});
-    EXPECT_TRUE(WaitUntil([&] { return !dialogShown("Frequency Analyses Help"); }));
+    ASSERT_TRUE(dialogGone("Frequency Analyses Help"));
 
     // A double click on "Random Generator" opens the view and leaves it open, though the second
     // press falls on its Exit button; the help that F1 opens after it shows that the press is done.
     click(319 + 114, 400 + 17, 2);
     EXPECT_TRUE(shows("Random Numbers Generator"));
     key({"F1"});
-    EXPECT_TRUE(WaitUntil([&] { return dialogShown("Random Number Generator Help"); }));
-    EXPECT_EQ(WindowName(display.get(), frame), "Random Numbers Generator");
+    ASSERT_TRUE(dialogFocused("Random Number Generator Help"));
+    EXPECT_EQ(WindowName(display_.get(), frame), "Random Numbers Generator");
     key({"Escape"});
-    EXPECT_TRUE(WaitUntil([&] { return !dialogShown("Random Number Generator Help"); }));
+    ASSERT_TRUE(dialogGone("Random Number Generator Help"));
     key({"Escape"});
     EXPECT_TRUE(shows("Tallyhex Analyzer"));
 
     // A second start ends at once and brings the minimised window back.
-    ASSERT_EQ(run(xdotool, {"windowminimize", "--sync", std::to_string(frame)}).status, 0);
-    auto state = [&] { return run(xprop, {"-id", std::to_string(frame), "WM_STATE"}).output; };
-    ASSERT_NE(state().find("Iconic"), std::string::npos) << state();
-    EXPECT_EQ(RunProgram({{TALLYHEX_BINARY}, programEnvironment}).status, 0);
+    // The window manager marks the window minimised only after it has unmapped it.
+    ASSERT_EQ(Xdotool({"windowminimize", "--sync", std::to_string(frame)}).status, 0);
+    auto state = [&] { return Run(xprop, {"-id", std::to_string(frame), "WM_STATE"}).output; };
+    ASSERT_TRUE(WaitUntil([&] { return state().find("Iconic") != std::string::npos; })) << state();
+    EXPECT_EQ(RunProgram({{TALLYHEX_BINARY}, programEnvironment_}).status, 0);
     EXPECT_TRUE(WaitUntil([&] { return state().find("Normal") != std::string::npos; })) << state();
+    EXPECT_TRUE(focused(frame)) << "the window is not activated";
 
     // Closing the main window ends the program.
-    RequestClose(display.get(), frame);
+    RequestClose(display_.get(), frame);
     EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0));
     EXPECT_EQ(program.Errors(), "");
 }
@@ -488,56 +500,35 @@ TEST(WindowManagerTest, UnderOpenboxTheDesktopPathsBehave)
 INSTANTIATE_TEST_SUITE_P(ScaleFactors, XvfbRunTest, testing::Values(1, 2),
                          [](const testing::TestParamInfo<int>& info) { return "Scale" + std::to_string(info.param); });
 
-TEST(XvfbDropTest, AResultsFileDroppedOnTheMainWindowIsImportedWhenTheDialogSaysImport)
-{
-    const std::string xvfb = FindProgram("Xvfb");
-    const std::string xdotool = FindProgram("xdotool");
-    if (xvfb.empty() || xdotool.empty())
-        GTEST_SKIP() << "needs Xvfb (xvfb) and xdotool";
-    TemporaryDirectory scratch;
-    const VirtualDisplay server = StartVirtualDisplay(xvfb);
-    ASSERT_FALSE(server.name.empty()) << (server.server ? server.server->Errors() : "");
-    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(server.name.c_str()));
-    ASSERT_NE(display, nullptr);
+class XvfbDropTest : public XDisplayTest {};
 
+TEST_F(XvfbDropTest, AResultsFileDroppedOnTheMainWindowIsImportedWhenTheDialogSaysImport)
+{
     // The draw after the built-in history's last one.
-    const std::filesystem::path results = scratch.Path() / "results.csv";
+    const std::filesystem::path results = scratch_.Path() / "results.csv";
     std::ofstream(results) << "Draw Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Ball 6;Bonus\n22/02/1997;1;2;3;4;5;6;7\n";
-    const std::filesystem::path dataFile = scratch.Path() / "data" / "tallyhex" / "history.csv";
-    const EnvironmentChanges onDisplay{{"DISPLAY", server.name}, {"WAYLAND_DISPLAY", ""}};
-    EnvironmentChanges programEnvironment = onDisplay;
-    programEnvironment.insert({{"QT_QPA_PLATFORM", "xcb"},
-                               {"XDG_RUNTIME_DIR", scratch.Path().string()},
-                               {"XDG_DATA_HOME", (scratch.Path() / "data").string()}});
+    const std::filesystem::path dataFile = scratch_.Path() / "data" / "tallyhex" / "history.csv";
+    EnvironmentChanges programEnvironment = programEnvironment_;
+    programEnvironment["XDG_DATA_HOME"] = (scratch_.Path() / "data").string();
     ChildProcess program({{TALLYHEX_BINARY}, programEnvironment, {}, true});
     ASSERT_TRUE(program.Started());
-    const auto findWindow = [&](const std::string& name) {
-        const RunResult found = RunProgram({{xdotool, "search", "--onlyvisible", "--name", name}, onDisplay, {}, true});
-        return found.status == 0 ? ::Window(std::strtoul(found.output.c_str(), nullptr, 10)) : ::Window(0);
-    };
     ::Window frame = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (frame = findWindow("^Tallyhex Analyzer$")) != 0; })) << program.Output();
+    ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindow("^Tallyhex Analyzer$")) != 0; })) << program.Output();
     XWindowAttributes attributes{};
-    ASSERT_TRUE(WaitUntil([&] {
-        XGetWindowAttributes(display.get(), frame, &attributes);
-        return attributes.map_state == IsViewable;
-    }));
     int frameX = 0;
     int frameY = 0;
-    ::Window child = 0;
-    XTranslateCoordinates(display.get(), frame, DefaultRootWindow(display.get()), 0, 0, &frameX, &frameY, &child);
+    ASSERT_TRUE(WaitUntilViewable(frame, attributes, frameX, frameY));
 
     // Dropped on the emblem's panel; Escape is Cancel and leaves the data file unwritten, Return
     // presses Import, which writes it.
     for (const char* key : {"Escape", "Return"}) {
         SCOPED_TRACE(key);
-        ASSERT_TRUE(DropFile(display.get(), frame, frameX + 320, frameY + 150, results)) << program.Output();
+        ASSERT_TRUE(DropFile(display_.get(), frame, frameX + 320, frameY + 150, results)) << program.Output();
         ::Window dialog = 0;
-        ASSERT_TRUE(WaitUntil([&] { return (dialog = findWindow("^Import Results$")) != 0; })) << program.Output();
-        const RunResult pressed
-            = RunProgram({{xdotool, "windowfocus", "--sync", std::to_string(dialog), "key", key}, onDisplay, {}, true});
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindWindow("^Import Results$")) != 0; })) << program.Output();
+        const RunResult pressed = Xdotool({"windowfocus", "--sync", std::to_string(dialog), "key", key});
         ASSERT_EQ(pressed.status, 0) << pressed.output;
-        EXPECT_TRUE(WaitUntil([&] { return findWindow("^Import Results$") == 0; })) << "the dialog stays open";
+        EXPECT_TRUE(WaitUntil([&] { return FindWindow("^Import Results$") == 0; })) << "the dialog stays open";
         if (std::string(key) == "Escape") {
             EXPECT_FALSE(std::filesystem::exists(dataFile));
         }
@@ -547,7 +538,7 @@ TEST(XvfbDropTest, AResultsFileDroppedOnTheMainWindowIsImportedWhenTheDialogSays
     EXPECT_TRUE(history.starts_with("date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,7,23,24,27,28,30,46\n"));
     EXPECT_TRUE(history.ends_with("\n1997-02-19,15,28,38,39,40,48,29\n1997-02-22,1,2,3,4,5,6,7\n")) << history;
 
-    RequestClose(display.get(), frame);
+    RequestClose(display_.get(), frame);
     EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << program.Output();
 }
 
