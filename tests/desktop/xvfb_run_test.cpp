@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <poll.h>
+#include <sstream>
 
 namespace {
 
@@ -332,6 +333,152 @@ TEST_P(XvfbRunTest, FrequencyAnalysesOpensTheViewAndItsHelpOnScreenAndClosingThe
     EXPECT_TRUE(WaitUntil([&] { return clientPixel(175, 120) == PanelNavy; })) << "the board is not shown again";
     RequestClose(display.get(), frame);
     EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << program.Output();
+}
+
+// The numbers of a window's _MOTIF_WM_HINTS as xprop prints them: flags, functions,
+// decorations, ...; empty when it has none.
+std::vector<unsigned long> MotifHints(const std::string& xpropOutput)
+{
+    std::vector<unsigned long> numbers;
+    const std::size_t equals = xpropOutput.find('=');
+    if (equals == std::string::npos)
+        return numbers;
+    std::istringstream words(xpropOutput.substr(equals + 1));
+    for (std::string word; std::getline(words, word, ',');)
+        numbers.push_back(std::strtoul(word.c_str(), nullptr, 16));
+    return numbers;
+}
+
+// Under a window manager, as a user on a desktop meets the program: the window manager's hints
+// and close, the keyboard over the menu bar and the buttons, the focus given back, a double
+// click on a board button, and a second start while the window is minimised.
+TEST(WindowManagerTest, UnderOpenboxTheDesktopPathsBehave)
+{
+    const std::string xvfb = FindProgram("Xvfb");
+    const std::string xdotool = FindProgram("xdotool");
+    const std::string xprop = FindProgram("xprop");
+    const std::string openbox = FindProgram("openbox");
+    if (xvfb.empty() || xdotool.empty() || xprop.empty() || openbox.empty())
+        GTEST_SKIP() << "needs Xvfb (xvfb), xdotool, xprop (x11-utils) and openbox";
+    TemporaryDirectory scratch;
+    const VirtualDisplay server = StartVirtualDisplay(xvfb);
+    ASSERT_FALSE(server.name.empty()) << (server.server ? server.server->Errors() : "");
+    const std::string displayName = server.name;
+    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(displayName.c_str()));
+    ASSERT_NE(display, nullptr);
+    const EnvironmentChanges onDisplay{{"DISPLAY", displayName}, {"WAYLAND_DISPLAY", ""}};
+    EnvironmentChanges windowManagerEnvironment = onDisplay;
+    windowManagerEnvironment.insert({"QT_QPA_PLATFORM", ""});
+    ChildProcess windowManager({{openbox, "--sm-disable"}, windowManagerEnvironment});
+    EnvironmentChanges programEnvironment = onDisplay;
+    programEnvironment.insert({{"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", scratch.Path().string()}});
+    auto run = [&](const std::string& program, std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), program);
+        return RunProgram({arguments, onDisplay, {}, true});
+    };
+    auto key = [&](std::vector<std::string> keys) {
+        keys.insert(keys.begin(), "key");
+        ASSERT_EQ(run(xdotool, keys).status, 0);
+    };
+
+    ChildProcess program({{TALLYHEX_BINARY}, programEnvironment});
+    ::Window frame = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        const RunResult found = run(xdotool, {"search", "--onlyvisible", "--name", "^Tallyhex Analyzer$"});
+        frame = std::strtoul(found.output.c_str(), nullptr, 10);
+        return found.status == 0 && frame != 0;
+    })) << program.Outcome()
+        << "\n"
+        << program.Errors() << windowManager.Errors();
+    ASSERT_EQ(run(xdotool, {"windowactivate", "--sync", std::to_string(frame)}).status, 0);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display.get(), frame, &attributes);
+    const int clientTop = attributes.height - 440;
+    auto click = [&](int x, int y, int times) {
+        ASSERT_EQ(run(xdotool,
+                      {"mousemove", "--window", std::to_string(frame), "--sync", std::to_string(x),
+                       std::to_string(clientTop + y), "click", "--repeat", std::to_string(times), "--delay", "60", "1"})
+                      .status,
+                  0);
+    };
+    auto shows = [&](const std::string& caption) {
+        return WaitUntil([&] { return WindowName(display.get(), frame) == caption; });
+    };
+    auto dialogShown = [&](const std::string& caption) {
+        return !run(xdotool, {"search", "--onlyvisible", "--name", "^" + caption + "$"}).output.empty();
+    };
+    auto hints = [&] { return MotifHints(run(xprop, {"-id", std::to_string(frame), "_MOTIF_WM_HINTS"}).output); };
+    constexpr unsigned long ResizeFunction = 2, MinimiseFunction = 8, MaximiseFunction = 16;
+    constexpr unsigned long ResizeHandles = 4, MinimiseBox = 32, MaximiseBox = 64;
+
+    // Fixed in size, without a maximise box or a sizing border; the main window alone can be minimised.
+    std::vector<unsigned long> mainHints = hints();
+    ASSERT_EQ(mainHints.size(), 5u);
+    EXPECT_EQ(mainHints[1] & (ResizeFunction | MaximiseFunction), 0u);
+    EXPECT_EQ(mainHints[2] & (ResizeHandles | MaximiseBox), 0u);
+    EXPECT_NE(mainHints[1] & MinimiseFunction, 0u);
+    EXPECT_NE(mainHints[2] & MinimiseBox, 0u);
+    const std::string sizeHints = run(xprop, {"-id", std::to_string(frame), "WM_NORMAL_HINTS"}).output;
+    EXPECT_NE(sizeHints.find("minimum size: 640 by " + std::to_string(attributes.height)), std::string::npos)
+        << sizeHints;
+    EXPECT_NE(sizeHints.find("maximum size: 640 by " + std::to_string(attributes.height)), std::string::npos);
+
+    // "Frequency Analyses" opens its view; the window manager's close (Alt+F4) takes the steps of
+    // its Exit button, and the program lives on.
+    click(10 + 114, 260 + 17, 1);
+    ASSERT_TRUE(shows("Frequency Analyzer"));
+    const std::vector<unsigned long> viewHints = hints();
+    ASSERT_EQ(viewHints.size(), 5u);
+    EXPECT_EQ(viewHints[1] & (ResizeFunction | MaximiseFunction | MinimiseFunction), 0u);
+    EXPECT_EQ(viewHints[2] & (ResizeHandles | MaximiseBox | MinimiseBox), 0u);
+    key({"alt+F4"});
+    EXPECT_TRUE(shows("Tallyhex Analyzer"));
+    EXPECT_TRUE(program.Running());
+
+    // The focus is back on the button that opened the view: Return presses it, Escape leaves.
+    key({"Return"});
+    EXPECT_TRUE(shows("Frequency Analyzer"));
+    // F1 runs the view's one help item; Escape ends the dialog, then leaves the view.
+    key({"F1"});
+    EXPECT_TRUE(WaitUntil([&] { return dialogShown("Frequency Analyses Help"); }));
+    key({"Escape"});
+    EXPECT_TRUE(WaitUntil([&] { return !dialogShown("Frequency Analyses Help"); }));
+    key({"Escape"});
+    EXPECT_TRUE(shows("Tallyhex Analyzer"));
+
+    // Alt highlights "About"; Right reaches Help; Return opens it and picks its first item.
+    key({"alt"});
+    key({"Right"});
+    key({"Return"});
+    EXPECT_TRUE(WaitUntil([&] { return PopupShown(display.get()); })) << "the Help popup does not open";
+    key({"Return"});
+    EXPECT_TRUE(WaitUntil([&] { return dialogShown("Frequency Analyses Help"); }));
+    key({"Escape"});
+    EXPECT_TRUE(WaitUntil([&] { return !dialogShown("Frequency Analyses Help"); }));
+
+    // A double click on "Random Generator" opens the view and leaves it open, though the second
+    // press falls on its Exit button; the help that F1 opens after it shows that the press is done.
+    click(319 + 114, 400 + 17, 2);
+    EXPECT_TRUE(shows("Random Numbers Generator"));
+    key({"F1"});
+    EXPECT_TRUE(WaitUntil([&] { return dialogShown("Random Number Generator Help"); }));
+    EXPECT_EQ(WindowName(display.get(), frame), "Random Numbers Generator");
+    key({"Escape"});
+    EXPECT_TRUE(WaitUntil([&] { return !dialogShown("Random Number Generator Help"); }));
+    key({"Escape"});
+    EXPECT_TRUE(shows("Tallyhex Analyzer"));
+
+    // A second start ends at once and brings the minimised window back.
+    ASSERT_EQ(run(xdotool, {"windowminimize", "--sync", std::to_string(frame)}).status, 0);
+    auto state = [&] { return run(xprop, {"-id", std::to_string(frame), "WM_STATE"}).output; };
+    ASSERT_NE(state().find("Iconic"), std::string::npos) << state();
+    EXPECT_EQ(RunProgram({{TALLYHEX_BINARY}, programEnvironment}).status, 0);
+    EXPECT_TRUE(WaitUntil([&] { return state().find("Normal") != std::string::npos; })) << state();
+
+    // Closing the main window ends the program.
+    RequestClose(display.get(), frame);
+    EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0));
+    EXPECT_EQ(program.Errors(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(ScaleFactors, XvfbRunTest, testing::Values(1, 2),

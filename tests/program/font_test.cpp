@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -183,31 +184,62 @@ const Screen Screens[] = {
     {"help dialog", "button 1001\nmenu 110\n"},
 };
 
-TEST(BuiltInFontTest, EveryScreenIsTheSameWithoutAnyFontOfTheMachine)
+// The font file with its header table's date changed: another build of the same font, under the
+// same names.
+std::string AnotherBuildOf(std::string font)
+{
+    const auto number = [&](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int k = 0; k < bytes; ++k)
+            value = value << 8 | std::uint8_t(font[at + k]);
+        return value;
+    };
+    for (std::uint32_t table = 0; table < number(4, 2); ++table)
+        if (font.compare(12 + 16 * table, 4, "head") == 0)
+            font[number(12 + 16 * table + 8, 4) + 28] ^= 0x55;  // the date it was modified
+    return font;
+}
+
+// A font configuration for the program's runs that lists fontDirectory alone, or no font folder.
+std::string FontConfiguration(const std::filesystem::path& cache, const std::string& fontDirectory)
+{
+    std::string text = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>";
+    if (!fontDirectory.empty())
+        text += "<dir>" + fontDirectory + "</dir>";
+    return text + "<cachedir>" + cache.string() + "</cachedir></fontconfig>\n";
+}
+
+TEST(BuiltInFontTest, EveryScreenIsTheSameWithoutTheMachinesFontsOrWithAnotherBuildOfTheFont)
 {
     TemporaryDirectory directory;
-    const std::filesystem::path noFonts = directory.Path() / "fonts.conf";
-    std::ofstream(noFonts) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                           << "<fontconfig><cachedir>" << (directory.Path() / "cache").string()
-                           << "</cachedir></fontconfig>\n";
+    const std::filesystem::path fonts = directory.Path() / "fonts";
+    std::filesystem::create_directory(fonts);
+    std::ofstream(fonts / "DejaVuSansCondensed-Bold.ttf", std::ios::binary)
+        << AnotherBuildOf(ReadFile(std::filesystem::path(SOURCE_DIR) / "resources/DejaVuSansCondensed-Bold.ttf"));
+    const std::filesystem::path cache = directory.Path() / "cache";
+    std::ofstream(directory.Path() / "none.conf") << FontConfiguration(cache, "");
+    std::ofstream(directory.Path() / "other.conf") << FontConfiguration(cache, fonts.string());
+
     for (const Screen& screen : Screens) {
         SCOPED_TRACE(screen.name);
         const std::filesystem::path events = directory.Path() / "events";
         std::ofstream(events) << screen.events;
-        std::string pictures[2];
-        for (int run = 0; run < 2; ++run) {
-            const std::filesystem::path picture = directory.Path() / ("screen" + std::to_string(run) + ".png");
+        std::vector<std::string> pictures;
+        for (const char* configuration : {"", "none.conf", "other.conf"}) {
+            SCOPED_TRACE(configuration);
+            const std::filesystem::path picture = directory.Path() / "screen.png";
+            std::filesystem::remove(picture);
             Launch launch{
                 {TALLYHEX_BINARY, "--seed", "7", "--play", events.string(), "--screenshot", picture.string()}};
-            if (run == 1)
-                launch.environment = {{"FONTCONFIG_FILE", noFonts.string()}};
+            if (*configuration)
+                launch.environment = {{"FONTCONFIG_FILE", (directory.Path() / configuration).string()}};
             ChildProcess program(launch);
             ASSERT_TRUE(program.WaitForEnd());
             ASSERT_EQ(program.Outcome(), "exit status 0") << program.Errors();
-            pictures[run] = ReadFile(picture);
+            pictures.push_back(ReadFile(picture));
+            ASSERT_FALSE(pictures.back().empty());
+            EXPECT_TRUE(pictures.back() == pictures.front()) << "the picture differs from the usual run's";
         }
-        ASSERT_FALSE(pictures[0].empty());
-        EXPECT_TRUE(pictures[0] == pictures[1]) << "the pictures differ";
     }
 }
 
