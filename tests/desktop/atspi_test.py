@@ -179,24 +179,22 @@ def run(program, scratch, display, text_changes):
              lambda: any(name == "Frequency Analyzer" and "Excluded" in str(data) for name, data in text_changes))
     check(text_of(surface).startswith("Bonus Numbers: Excluded"), "the surface reads the new bonus mode")
 
-    # The view closed from the keyboard: Space on its focused Exit button.
+    # The view closed from the keyboard, its surface focused: Escape, and the focus is back on
+    # the button that opened it. Then F1 opens the main window's Help popup, and its first item.
     frame = subprocess.run(["xdotool", "search", "--name", "^Frequency Analyzer$"], capture_output=True, text=True,
                            env=dict(os.environ, DISPLAY=display)).stdout.split()
     check(len(frame) == 1, "one frame shows the view")
     subprocess.run(["xdotool", "windowfocus", "--sync", frame[0]], check=True, env=dict(os.environ, DISPLAY=display))
-    shown(app, "push button", "Exit")[0].queryComponent().grabFocus()
-    wait_for("the focus on Exit", lambda: shown(app, "push button", "Exit")[0].getState().contains(
-        pyatspi.STATE_FOCUSED))
-    subprocess.run(["xdotool", "key", "space"], check=True, env=dict(os.environ, DISPLAY=display))
+    surface.queryComponent().grabFocus()
+    wait_for("the focus on the surface", lambda: surface.getState().contains(pyatspi.STATE_FOCUSED))
+    subprocess.run(["xdotool", "key", "Escape"], check=True, env=dict(os.environ, DISPLAY=display))
     wait_for("the board again", lambda: [b.name for b in shown(app, "push button")] == board)
     check(not shown(app, "label", "Frequency Analyzer"), "the view's surface has left the tree")
+    check(shown(app, "push button", "Frequency Analyses")[0].getState().contains(pyatspi.STATE_FOCUSED),
+          "the focus is back on Frequency Analyses")
+    subprocess.run(["xdotool", "key", "F1", "Down", "Return"], check=True, env=dict(os.environ, DISPLAY=display))
 
-    # A help dialog from the main window's Help popup: its texts as labels, its OK as a button.
-    help_menu = [item for item in shown(app, "menu item", "Help") if item.getRoleName() == "menu item"][0]
-    extents = help_menu.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    subprocess.run(["xdotool", "mousemove", "--sync", str(extents.x + extents.width // 2),
-                    str(extents.y + extents.height // 2), "click", "1", "key", "Down", "Return"], check=True,
-                   env=dict(os.environ, DISPLAY=display))
+    # The help dialog: its texts as labels, its OK as a button.
     dialog = wait_for("the help dialog", lambda: shown(app, "dialog"))[0]
     expected_dialog = headless_state(scratch, "menu 109\n")["dialog"]
     check(dialog.name == expected_dialog["caption"], "the dialog is named by its caption")

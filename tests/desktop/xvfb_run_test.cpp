@@ -381,6 +381,10 @@ TEST(WindowManagerTest, UnderOpenboxTheDesktopPathsBehave)
         ASSERT_EQ(run(xdotool, keys).status, 0);
     };
 
+    // The window manager is ready once it names its check window on the root.
+    ASSERT_TRUE(WaitUntil([&] {
+        return run(xprop, {"-root", "_NET_SUPPORTING_WM_CHECK"}).output.find("window id") != std::string::npos;
+    })) << windowManager.Errors();
     ChildProcess program({{TALLYHEX_BINARY}, programEnvironment});
     ::Window frame = 0;
     ASSERT_TRUE(WaitUntil([&] {

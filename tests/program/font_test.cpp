@@ -68,8 +68,10 @@ int WidestRun(const std::set<std::pair<int, int>>& shape)
     return widest;
 }
 
-// Letters, digits and the bar, the characters that are easiest to mistake for one another.
-const std::string CheckedCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789|";
+// The characters of the program's texts (views, buttons, menus and dialogs) and the bar, which
+// is easy to mistake for l, I and 1.
+const std::string CheckedCharacters
+    = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789|#%'()+,-./:<=>?{}";
 
 struct GlyphCase {
     char character;
@@ -84,7 +86,7 @@ const GlyphCase GlyphCases[] = {
 
 class FontTest : public ProgramTest {};
 
-TEST_F(FontTest, NoTwoLettersOrDigitsShareABitmap)
+TEST_F(FontTest, NoTwoCharactersShareABitmap)
 {
     for (std::size_t a = 0; a < CheckedCharacters.size(); ++a) {
         const auto shape = Shape(std::string(1, CheckedCharacters[a]));
