@@ -73,7 +73,8 @@ Results file for --import: its separator (comma, semicolon, tab or blanks) and i
 header line names the columns (date, n1..n6 or ball 1..ball 6, bonus; others are ignored),
 else each line is the date, the six numbers and the bonus number.
 
-Exit status: 0 on success, 2 for a bad command line, history file, event file or results file,
+Exit status: 0 on success, 1 when an output file cannot be written, 2 for a bad command line,
+history file, event file or results file,
 3 when a run without a display could not save a draw or an import could not write the history.
 )";
 

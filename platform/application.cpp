@@ -563,6 +563,10 @@ Application::Application(std::string name, int& argc, char** argv, Options optio
     }
     peer_->qt.setFont(ProgramFont());
     peer_->frame.setFont(ProgramFont());
+    // Without a display nothing would ever take the toolkit's notes of windows shown and
+    // hidden: they would pile up with every window and dialog.
+    if (options_.headless)
+        peer_->frame.setAttribute(Qt::WA_DontShowOnScreen);
 }
 
 Application::~Application()
@@ -864,6 +868,7 @@ void Application::ExecDialog(std::unique_ptr<Dialog> dialog)
     dialog_->Draw();
     dialog_->peer_ = std::make_unique<DialogPeer>(*dialog_, &peer_->frame);
     if (options_.headless) {
+        dialog_->peer_->setAttribute(Qt::WA_DontShowOnScreen);
         dialog_->peer_->show();
         return;
     }

@@ -4,6 +4,9 @@
 #include "platform/peers.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
+#include <utility>
 
 const ResponseEntry* ResponseTable::Find(const Message& message) const
 {
@@ -108,6 +111,7 @@ void Window::PaintPending()
     if (erase)
         surface_.FillRect(area, class_.background);
     texts_.clear();
+    textsLeftByTheLastDrop_ = 0;
     figures_.clear();
     DeviceContext dc(surface_, area, &texts_, &figures_);
     Paint(dc);
@@ -122,6 +126,29 @@ Window::ClientDC::~ClientDC()
 {
     if (window_.peer_ && !Touched().IsEmpty())
         window_.peer_->ShowRedrawn(Touched());
+    window_.DropCoveredTexts();
+}
+
+// Texts are drawn opaque, their cells filled first, so a text drawn later at the same place and
+// at least as wide hides an earlier one. The log is thinned only when it has doubled since,
+// which keeps the cost per text constant.
+void Window::DropCoveredTexts()
+{
+    constexpr std::size_t FewTexts = 1024;
+    if (texts_.size() <= std::max(FewTexts, 2 * textsLeftByTheLastDrop_))
+        return;
+    std::map<std::pair<int, int>, int> widestLater;
+    std::vector<DrawnText> standing;
+    for (auto text = texts_.rbegin(); text != texts_.rend(); ++text) {
+        int& widest = widestLater[{text->x, text->y}];
+        const int width = TextWidth(text->text);
+        if (widest >= width)
+            continue;
+        widest = std::max(widest, width);
+        standing.push_back(std::move(*text));
+    }
+    texts_.assign(std::make_move_iterator(standing.rbegin()), std::make_move_iterator(standing.rend()));
+    textsLeftByTheLastDrop_ = texts_.size();
 }
 
 namespace {

@@ -192,7 +192,9 @@ public:
     void CloseWindow();
 
     const Surface& GetSurface() const { return surface_; }
-    // Every text drawn since the last Paint began.
+    // Every text drawn since the last Paint began; once redraws without a Paint have added many,
+    // those that a later text at the same place covers are dropped, so that a long session keeps
+    // no more than what stands on the surface.
     const std::vector<DrawnText>& Texts() const { return texts_; }
     // The figures the window last said in words (DeviceContext::SayFigures).
     const std::vector<std::string>& Figures() const { return figures_; }
@@ -208,6 +210,8 @@ public:
     WindowPeer* Peer() const { return peer_.get(); }
 
 private:
+    void DropCoveredTexts();
+
     WindowHost* host_ = nullptr;
     Window* parent_;
     std::string caption_;
@@ -215,6 +219,7 @@ private:
     std::optional<Menu> menu_;
     Surface surface_;
     std::vector<DrawnText> texts_;
+    std::size_t textsLeftByTheLastDrop_ = 0;
     std::vector<std::string> figures_;
     WindowClass class_;
     Rect invalid_;

@@ -8,6 +8,7 @@
 #include "framework/ids.h"
 #include "history/draw_history.h"
 #include "history/history_file.h"
+#include "support/peak_memory.h"
 #include "support/program_fixture.h"
 
 #include <array>
@@ -504,6 +505,8 @@ TEST_P(SoakTest, EveryEventKeepsTheInvariants)
     const int startDraws = DrawCount;
 
     const int events = EventsPerHistory(history.events);
+    constexpr int WarmUpEvents = 1000;
+    long peakAfterWarmUp = PeakResidentKibibytes();
     std::array<long, 14> eventsInView{};
     long starts = 1, dialogs = 0, menuItems = 0, greyedItems = 0, outside = 0;
     for (int applied = 1; applied <= events; ++applied) {
@@ -539,7 +542,10 @@ TEST_P(SoakTest, EveryEventKeepsTheInvariants)
             ++starts;
             StartProgram();
         }
+        if (applied == WarmUpEvents)
+            peakAfterWarmUp = PeakResidentKibibytes();
     }
+    const long peakAtEnd = PeakResidentKibibytes();
 
     std::string views;
     for (int state = 0; state <= 13; ++state)
@@ -550,6 +556,13 @@ TEST_P(SoakTest, EveryEventKeepsTheInvariants)
                 "%ld incomplete entries; draws: %d at the start, %d at the end\n",
                 history.name, events, views.c_str(), starts, menuItems, greyedItems, dialogs, outside, newDraws_,
                 changedDraws_, invalidSaves_, startDraws, int(DrawCount));
+    std::printf("soak memory on the %s: peak resident %ld KiB after the first %d events, %ld KiB after all %d "
+                "(%+ld KiB)%s\n",
+                history.name, peakAfterWarmUp, WarmUpEvents, peakAtEnd, events, peakAtEnd - peakAfterWarmUp,
+                PeakMemoryMeasured ? "" : "; not a measure under the sanitizers, which hold freed memory back");
+    if (PeakMemoryMeasured && events > WarmUpEvents) {
+        EXPECT_LE(peakAtEnd - peakAfterWarmUp, AllowedPeakGrowthKibibytes) << "the peak memory grew";
+    }
     for (int state = 0; state <= 13; ++state)
         EXPECT_GE(eventsInView[state], events / 100) << "ViewState " << state << " was hardly reached";
     EXPECT_GT(dialogs, 0);
