@@ -539,7 +539,8 @@ private:
     int fd_ = -1;
 };
 
-// Renames the file that failed to load out of the way, never over another file.
+// Renames the file that failed to load out of the way, never over another file. From then on
+// this run knows no file at the path, should the save still fail.
 bool SetAside(HistoryFile& file, const std::string& target, std::string& error)
 {
     if (renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, file.asidePath.c_str(), RENAME_NOREPLACE) != 0) {
@@ -547,6 +548,7 @@ bool SetAside(HistoryFile& file, const std::string& target, std::string& error)
         return false;
     }
     file.asidePath.clear();
+    file.identity = {};
     return true;
 }
 

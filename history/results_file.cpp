@@ -122,15 +122,16 @@ std::vector<std::string> SplitFields(std::string_view line, Separator separator)
         while (at < line.size() && !atSeparator(at))
             field += line[at++];
         fields.emplace_back(TrimBlanks(field));
-        if (separator == Separator::Blanks)
+        if (at == line.size())
+            break;
+        // Past the separator; blanks at the end of a line end no field.
+        ++at;
+        if (separator == Separator::Blanks) {
             while (at < line.size() && IsBlank(line[at]))
                 ++at;
-        else if (at < line.size())
-            ++at;
-        else
-            break;
-        if (separator == Separator::Blanks && at >= line.size())
-            break;
+            if (at == line.size())
+                break;
+        }
     }
     return fields;
 }

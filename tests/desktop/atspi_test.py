@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 # The program as a screen reader meets it on the accessibility bus (AT-SPI), on a virtual X
 # display: the main window's menu bar and buttons, a view opened through the Action interface
-# and read through the Text interface, told anew after a redraw, closed from the keyboard, and
-# a help dialog's texts and OK. Runs inside a private D-Bus session (tests/desktop/atspi_run).
+# and read through the Text interface, told anew after a redraw, closed from the keyboard, a
+# help dialog's texts and OK, and a number tested with the keys of a view's surface. Runs inside a private D-Bus session (tests/desktop/atspi_run).
 # Usage: atspi_test.py PROGRAM
 
 import json
@@ -74,6 +74,15 @@ def press(node):
     action = node.queryAction()
     names = [action.getName(i).lower() for i in range(action.nActions)]
     action.doAction(names.index("press"))
+
+
+def focus_frame(display, caption):
+    """Gives the X input focus to the frame that shows the window of that caption."""
+    on_display = dict(os.environ, DISPLAY=display)
+    frames = subprocess.run(["xdotool", "search", "--name", "^" + caption + "$"], capture_output=True, text=True,
+                            env=on_display).stdout.split()
+    if check(len(frames) == 1, "one frame shows " + caption):
+        subprocess.run(["xdotool", "windowfocus", "--sync", frames[0]], check=True, env=on_display)
 
 
 def headless_state(scratch, events):
@@ -181,10 +190,7 @@ def run(program, scratch, display, text_changes):
 
     # The view closed from the keyboard, its surface focused: Escape, and the focus is back on
     # the button that opened it. Then F1 opens the main window's Help popup, and its first item.
-    frame = subprocess.run(["xdotool", "search", "--name", "^Frequency Analyzer$"], capture_output=True, text=True,
-                           env=dict(os.environ, DISPLAY=display)).stdout.split()
-    check(len(frame) == 1, "one frame shows the view")
-    subprocess.run(["xdotool", "windowfocus", "--sync", frame[0]], check=True, env=dict(os.environ, DISPLAY=display))
+    focus_frame(display, "Frequency Analyzer")
     surface.queryComponent().grabFocus()
     wait_for("the focus on the surface", lambda: surface.getState().contains(pyatspi.STATE_FOCUSED))
     subprocess.run(["xdotool", "key", "Escape"], check=True, env=dict(os.environ, DISPLAY=display))
@@ -204,6 +210,19 @@ def run(program, scratch, display, text_changes):
     check([button.name for button in ok] == ["OK"], "the dialog's OK is a button")
     press(ok[0])
     wait_for("the dialog to close", lambda: not shown(app, "dialog"))
+
+    # Keys on a focused surface: the arrows show and move the candidate, Space tests it.
+    press(shown(app, "push button", "Conjunction Analyses")[0])
+    surface = wait_for("the Conjunction Analyzer", lambda: shown(app, "label", "Conjunction Analyzer"))[0]
+    focus_frame(display, "Conjunction Analyzer")
+    surface.queryComponent().grabFocus()
+    wait_for("the focus on the surface", lambda: surface.getState().contains(pyatspi.STATE_FOCUSED))
+    subprocess.run(["xdotool", "key", "Right", "Right", "Right", "space"], check=True,
+                   env=dict(os.environ, DISPLAY=display))
+    wait_for("the third number tested", lambda: "Number: 3 " in text_of(surface).split("\n")[0])
+    check(text_of(surface).endswith("\ncandidate: number 3"), "the candidate is read last")
+    subprocess.run(["xdotool", "key", "Escape"], check=True, env=dict(os.environ, DISPLAY=display))
+    wait_for("the board again", lambda: [b.name for b in shown(app, "push button")] == board)
 
     press(shown(app, "push button", "Exit Program")[0])
     check(program.wait(TIME_LIMIT) == 0, "Exit Program ends the program with status 0")

@@ -22,6 +22,7 @@
 #include <memory>
 #include <poll.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -519,9 +520,8 @@ TEST_F(XvfbDropTest, AResultsFileDroppedOnTheMainWindowIsImportedWhenTheDialogSa
     int frameY = 0;
     ASSERT_TRUE(WaitUntilViewable(frame, attributes, frameX, frameY));
 
-    // Dropped on the emblem's panel; Escape is Cancel and leaves the data file unwritten, Return
-    // presses Import, which writes it.
-    for (const char* key : {"Escape", "Return"}) {
+    // Dropped on the emblem's panel, the file opens the dialog; a key ends it.
+    const auto dropAndPress = [&](const std::string& key) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(DropFile(display_.get(), frame, frameX + 320, frameY + 150, results)) << program.Output();
         ::Window dialog = 0;
@@ -529,14 +529,25 @@ TEST_F(XvfbDropTest, AResultsFileDroppedOnTheMainWindowIsImportedWhenTheDialogSa
         const RunResult pressed = Xdotool({"windowfocus", "--sync", std::to_string(dialog), "key", key});
         ASSERT_EQ(pressed.status, 0) << pressed.output;
         EXPECT_TRUE(WaitUntil([&] { return FindWindow("^Import Results$") == 0; })) << "the dialog stays open";
-        if (std::string(key) == "Escape") {
-            EXPECT_FALSE(std::filesystem::exists(dataFile));
-        }
-    }
+    };
+    // Escape is Cancel and leaves the data file unwritten; Return presses Import, which writes it.
+    dropAndPress("Escape");
+    EXPECT_FALSE(std::filesystem::exists(dataFile));
+    dropAndPress("Return");
     EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(dataFile); })) << program.Output();
     const std::string history = ReadFile(dataFile);
     EXPECT_TRUE(history.starts_with("date,n1,n2,n3,n4,n5,n6,bonus\n1987-06-03,7,23,24,27,28,30,46\n"));
     EXPECT_TRUE(history.ends_with("\n1997-02-19,15,28,38,39,40,48,29\n1997-02-22,1,2,3,4,5,6,7\n")) << history;
+
+    // The program goes on with the imported history, so the same file again changes nothing and
+    // the data file is not replaced.
+    struct stat written {};
+    ASSERT_EQ(::stat(dataFile.c_str(), &written), 0);
+    dropAndPress("Return");
+    struct stat after {};
+    ASSERT_EQ(::stat(dataFile.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, written.st_ino);
+    EXPECT_EQ(ReadFile(dataFile), history);
 
     RequestClose(display_.get(), frame);
     EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << program.Output();

@@ -1,5 +1,5 @@
-// libFuzzer target: any bytes as a history file. Besides the sanitizers' own findings, a result
-// that breaks the reader's promises aborts the run.
+// libFuzzer target: any bytes as a history file, and as a results file merged into a history.
+// Besides the sanitizers' own findings, a result that breaks the readers' promises aborts the run.
 
 #include <algorithm>
 #include <charconv>
@@ -10,6 +10,8 @@
 
 #include "history/draw_history.h"
 #include "history/history_file.h"
+#include "history/results_file.h"
+#include "history/results_merge.h"
 
 namespace {
 
@@ -48,11 +50,41 @@ bool NamesALineOf(std::string_view content, const std::string& error)
         && end - after > 2;
 }
 
+// The same bytes as a results file, merged into a short history.
+void CheckResultsReading(std::string_view content)
+{
+    const ResultsReading reading = ParseResults(content, "fuzz.csv");
+    if (!reading.read) {
+        Require(reading.draws.empty() && reading.skipped.empty(), "refused results yield nothing");
+        Require(reading.error.starts_with("fuzz.csv: ") && reading.error.find('\n') == std::string::npos,
+                "refused results are named in one line");
+        return;
+    }
+    int lastIndex = -1;
+    for (const ResultsDraw& draw : reading.draws) {
+        Require(draw.drawIndex > lastIndex && draw.drawIndex < MaxDrawCount, "results draws are dated once each");
+        Require(IsValidDraw(draw.record) && !draw.record.IsMissing(), "results draws have seven numbers");
+        lastIndex = draw.drawIndex;
+    }
+    for (std::size_t index = 1; index < reading.skipped.size(); ++index)
+        Require(reading.skipped[index - 1].line <= reading.skipped[index].line, "skipped lines are in order");
+
+    // Three draws, the middle one missing.
+    const DrawRecord history[] = {{{1, 2, 3, 4, 5, 6, 7}}, {}, {{8, 9, 10, 11, 12, 13, 14}}};
+    const ResultsMerge merge = MergeResults(history, reading.draws, true);
+    Require(merge.added + merge.filled + merge.unchanged + int(merge.conflicts.size()) == int(reading.draws.size()),
+            "every results draw is counted once");
+    Require(merge.draws.size() >= std::size(history) && merge.draws.size() <= MaxDrawCount,
+            "a merge keeps the history's draws and fits the calendar");
+    Require(std::all_of(merge.draws.begin(), merge.draws.end(), IsValidDraw), "every merged draw is valid");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view content(reinterpret_cast<const char*>(data), size);
+    CheckResultsReading(content);
     const HistoryReadResult result = ParseHistory(content, "fuzz.csv");
     if (result.status == HistoryReadResult::Status::Invalid) {
         Require(result.draws.empty(), "a refused file yields no draws");

@@ -6,6 +6,7 @@
 #include "framework/ids.h"
 #include "support/program_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -102,6 +103,27 @@ TEST_F(AccessibleTextTest, FiguresFollowTheBonusMode)
     EXPECT_EQ(Lines().front(), "Bonus Numbers: Excluded Past 2 Years (208 Draws)");
     EXPECT_TRUE(HasLine("number 1: 1 time"));
     EXPECT_TRUE(HasLine("number 7: 0 times"));
+}
+
+TEST_F(AccessibleTextTest, RegressionDirectionsFollowTheDrawnLines)
+{
+    // Twelve draws: number 1 only in the first, number 54 in none.
+    std::vector<DrawRecord> draws(12, Draw(8, 9, 10, 11, 12, 13, 14));
+    draws[0] = Draw(1, 2, 3, 4, 5, 6, 7);
+    StartWith(draws);
+    TestedNumber = 1;
+    Click(id_RegressionAnalyses);
+    const auto starts = [&](const std::string& prefix) {
+        const auto& figures = Front().Figures();
+        return std::any_of(figures.begin(), figures.end(),
+                           [&](const std::string& line) { return line.starts_with(prefix); });
+    };
+    // Within the last 12 draws the one hit comes first; over two years it comes late.
+    EXPECT_TRUE(starts("Past 6 Weeks: falling, Reg.Factor=-"));
+    EXPECT_TRUE(starts("Past 2 Years: rising, Reg.Factor="));
+    Click(id_NumberDown);  // 54
+    EXPECT_TRUE(starts("Past 2 Years: level, Reg.Factor=0.00, Cor=--.--- {--.---%}, Freq=0.00%"));
+    EXPECT_TRUE(starts("Past 6 Weeks: level,"));
 }
 
 TEST_F(AccessibleTextTest, OverdueRatingsAreTheBarsReadOnTheAxis)
