@@ -187,7 +187,12 @@ DialogPeer::DialogPeer(Dialog& dialog, QWidget* owner)
     move(origin + QPoint(area.left, area.top));
 }
 
-void DialogPeer::paintEvent(QPaintEvent*) { ShowSurface(*this, dialog_.GetSurface()); }
+void DialogPeer::paintEvent(QPaintEvent*)
+{
+    // The toolkit paints a window whole once its screen or its pixel ratio has changed.
+    dialog_.ChangeScale(GetApplication().SurfaceScale(devicePixelRatio()));
+    ShowSurface(*this, dialog_.GetSurface());
+}
 
 void DialogPeer::showEvent(QShowEvent* event)
 {
@@ -708,7 +713,8 @@ Window* Application::MakeWindow(std::unique_ptr<Window> window)
     const auto [registered, isNew] = classes_.try_emplace(created.ClassName());
     if (isNew)
         created.GetWindowClass(registered->second);
-    created.Attach(*this, registered->second, Surface(Window::ClientWidth, Window::ClientHeight, SurfaceScale()),
+    created.Attach(*this, registered->second,
+                   Surface(Window::ClientWidth, Window::ClientHeight, SurfaceScale(peer_->frame.devicePixelRatio())),
                    std::make_unique<WindowPeer>(created, peer_->frame.ClientArea()));
     if (Window* opener = FrontWindow())
         opener->Peer()->KeepFocus();
@@ -864,7 +870,7 @@ void Application::ExecDialog(std::unique_ptr<Dialog> dialog)
     dialog_ = std::move(dialog);
     ++windowsMade_;
     const Rect area = DialogUnitsToPixels(dialog_->Template().rect);
-    dialog_->surface_ = Surface(area.Width(), area.Height(), SurfaceScale());
+    dialog_->surface_ = Surface(area.Width(), area.Height(), SurfaceScale(peer_->frame.devicePixelRatio()));
     dialog_->Draw();
     dialog_->peer_ = std::make_unique<DialogPeer>(*dialog_, &peer_->frame);
     if (options_.headless) {
@@ -876,11 +882,11 @@ void Application::ExecDialog(std::unique_ptr<Dialog> dialog)
     dialog_.reset();
 }
 
-int Application::SurfaceScale() const
+int Application::SurfaceScale(double devicePixelRatio) const
 {
     if (options_.headless)
         return 1;
-    return std::max(1, int(std::ceil(peer_->frame.devicePixelRatio())));
+    return std::max(1, int(std::ceil(devicePixelRatio)));
 }
 
 void Application::Close(Window& window)

@@ -86,6 +86,10 @@ public:
     // Ends the open dialog, as its OK, Escape or Close would.
     void CloseDialog() { dialog_.reset(); }
 
+    // Device pixels per logical pixel for the surface of a window shown at the pixel ratio: the
+    // ratio rounded up, so that nothing is stretched; 1 without a display.
+    int SurfaceScale(double devicePixelRatio) const;
+
     // Runs what is pending: the destruction of closed windows, then every paint owed to a
     // shown window.
     void ProcessPending();
@@ -115,9 +119,6 @@ private:
     void OpenChannel(const std::string& path);
     void AskRunningCopyToShow(const std::string& path);
     void ShowFront();
-    // Device pixels per logical pixel for new surfaces: the screen's ratio, rounded up so that
-    // nothing is stretched; 1 without a display.
-    int SurfaceScale() const;
 
     std::string name_;
     Options options_;

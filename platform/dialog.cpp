@@ -95,6 +95,14 @@ std::vector<std::string> Dialog::Texts() const
     return texts;
 }
 
+void Dialog::ChangeScale(int scale)
+{
+    if (surface_.Scale() == scale)
+        return;
+    surface_ = Surface(surface_.Width(), surface_.Height(), scale);
+    Draw();
+}
+
 void Dialog::Draw()
 {
     surface_.FillRect(surface_.Bounds(), White);

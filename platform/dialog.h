@@ -56,6 +56,8 @@ public:
 
     // The picture of the client area without its push buttons (logical pixels).
     const Surface& GetSurface() const { return surface_; }
+    // Draws the dialog anew on a surface of another scale; nothing changes at the same scale.
+    void ChangeScale(int scale);
 
 private:
     friend class Application;

@@ -115,6 +115,8 @@ void SurfaceView::TellRedrawn()
 
 void SurfaceView::paintEvent(QPaintEvent*)
 {
+    // The toolkit paints a window whole once its screen or its pixel ratio has changed.
+    window_.ChangeScale(GetApplication().SurfaceScale(devicePixelRatio()));
     window_.PaintPending();
     ShowSurface(*this, window_.GetSurface());
 }

@@ -100,6 +100,14 @@ void Window::InvalidateRect(const Rect& rect, bool erase)
         host_->ScheduleProcessing();
 }
 
+void Window::ChangeScale(int scale)
+{
+    if (surface_.Scale() == scale)
+        return;
+    surface_ = Surface(surface_.Width(), surface_.Height(), scale);
+    InvalidateRect(surface_.Bounds(), true);
+}
+
 void Window::PaintPending()
 {
     if (!peer_ || !peer_->isVisible() || invalid_.IsEmpty())

@@ -192,6 +192,9 @@ public:
     void CloseWindow();
 
     const Surface& GetSurface() const { return surface_; }
+    // Given a surface of another scale, as when the window moves to a screen of another pixel
+    // ratio, the window is erased and painted whole on it; nothing changes at the same scale.
+    void ChangeScale(int scale);
     // Every text drawn since the last Paint began; once redraws without a Paint have added many,
     // those that a later text at the same place covers are dropped, so that a long session keeps
     // no more than what stands on the surface.
