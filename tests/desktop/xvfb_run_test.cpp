@@ -365,7 +365,8 @@ std::vector<unsigned long> MotifHints(const std::string& xpropOutput)
 
 // Under a window manager, as a user on a desktop meets the program: the window manager's hints
 // and close, the keyboard over the menu bar and the buttons, the focus given back, a double
-// click on a board button, and a second start while the window is minimised.
+// click on a board button, the question before a changed entry is dropped, and a second start
+// while the window is minimised.
 class WindowManagerTest : public XDisplayTest {};
 
 TEST_F(WindowManagerTest, UnderOpenboxTheDesktopPathsBehave)
@@ -446,8 +447,11 @@ TEST_F(WindowManagerTest, UnderOpenboxTheDesktopPathsBehave)
     ASSERT_EQ(viewHints.size(), 5u);
     EXPECT_EQ(viewHints[1] & (ResizeFunction | MaximiseFunction | MinimiseFunction), 0u);
     EXPECT_EQ(viewHints[2] & (ResizeHandles | MaximiseBox | MinimiseBox), 0u);
+    // The window manager closes the window that it has given the focus.
+    ASSERT_TRUE(focused(frame));
     key({"alt+F4"});
-    EXPECT_TRUE(shows("Tallyhex Analyzer"));
+    EXPECT_TRUE(shows("Tallyhex Analyzer"))
+        << Run(xprop, {"-root", "_NET_ACTIVE_WINDOW"}).output << Run(xprop, {"-id", std::to_string(frame)}).output;
     EXPECT_TRUE(program.Running());
 
     // The focus is back on the button that opened the view: Return presses it, Escape leaves.
@@ -480,6 +484,36 @@ TEST_F(WindowManagerTest, UnderOpenboxTheDesktopPathsBehave)
     EXPECT_EQ(WindowName(display_.get(), frame), "Random Numbers Generator");
     key({"Escape"});
     ASSERT_TRUE(dialogGone("Random Number Generator Help"));
+    key({"Escape"});
+    EXPECT_TRUE(shows("Tallyhex Analyzer"));
+
+    // A changed entry in Enter New Data: the view's way out and the window manager's close ask
+    // first, in a box of the view's caption; Escape is Cancel, and Tab then Return reach Discard.
+    click(339 + 114, 365 + 17, 1);
+    ASSERT_TRUE(shows("Enter New or Change Old Data - Select Date"));
+    key({"Return"});
+    ASSERT_TRUE(shows("Enter New Data"));
+    // The last draw holds 15; a press on its cell takes it out.
+    click(41 * 2 + 27, 150, 1);
+    auto question = [&] {
+        ::Window box = 0;
+        std::istringstream found(Xdotool({"search", "--onlyvisible", "--name", "^Enter New Data$"}).output);
+        for (::Window window = 0; found >> window;)
+            box = window != frame ? window : box;
+        return box;
+    };
+    auto asked = [&] { return WaitUntil([&] { return question() != 0; }) && focused(question()); };
+    auto answered = [&] { return WaitUntil([&] { return question() == 0; }) && focused(frame); };
+    key({"Escape"});
+    ASSERT_TRUE(asked()) << "the view's way out does not ask";
+    key({"Escape"});
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(WindowName(display_.get(), frame), "Enter New Data");
+    key({"alt+F4"});
+    ASSERT_TRUE(asked()) << "the window manager's close does not ask";
+    key({"Tab", "Return"});
+    ASSERT_TRUE(answered());
+    EXPECT_TRUE(shows("Enter New or Change Old Data - Select Date"));
     key({"Escape"});
     EXPECT_TRUE(shows("Tallyhex Analyzer"));
 
