@@ -432,11 +432,14 @@ void FrameWidget::keyPressEvent(QKeyEvent* event)
         application_.PressCommonKey(Application::CommonKey::Help);
         break;
     case Qt::Key_F10: {
-        // The menu bar highlights its first popup when Alt goes down and up on its own.
-        QKeyEvent altDown(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
-        QCoreApplication::sendEvent(this, &altDown);
+        // The menu bar highlights its first popup when Alt goes down and up on its own. Given as
+        // the keyboard gives it, to the focused widget, the toolkit offers the press to the
+        // menu bar as a shortcut first, which is where the menu bar looks for it.
+        QWidget* target = focusWidget() ? focusWidget() : this;
+        QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(target, &altDown);
         QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-        QCoreApplication::sendEvent(this, &altUp);
+        QCoreApplication::sendEvent(target, &altUp);
         break;
     }
     default:

@@ -90,7 +90,20 @@ std::string WindowName(Display* display, ::Window window)
     return text;
 }
 
-// Whether a popup (a menu) is open: a window shown over the others without a window manager.
+// Whether the program's window class names the window.
+bool OfTheProgram(Display* display, ::Window window)
+{
+    XClassHint hint{};
+    if (!XGetClassHint(display, window, &hint))
+        return false;
+    const bool program = hint.res_class && std::string(hint.res_class) == TALLYHEX_APP_ID;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return program;
+}
+
+// Whether a popup (a menu) of the program is open: a window of its own, shown over the others
+// without a window manager.
 bool PopupShown(Display* display)
 {
     ::Window root = 0;
@@ -103,10 +116,43 @@ bool PopupShown(Display* display)
     for (unsigned i = 0; i < count && !shown; ++i) {
         XWindowAttributes attributes{};
         shown = XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect
-            && attributes.map_state == IsViewable;
+            && attributes.map_state == IsViewable && OfTheProgram(display, children[i]);
     }
     XFree(children);
     return shown;
+}
+
+// What a taskbar sends when the user closes a window from it: the window manager closes the
+// window as its close box or its Alt+F4 would.
+void AskWindowManagerToClose(Display* display, ::Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // from a pager or a taskbar
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+}
+
+// The window that the window manager says is active, or 0.
+::Window ActiveWindow(Display* display)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1,
+                           False, XA_WINDOW, &type, &format, &count, &remaining, &data)
+            != Success
+        || !data)
+        return 0;
+    const ::Window active = count == 1 ? *reinterpret_cast<::Window*>(data) : 0;
+    XFree(data);
+    return active;
 }
 
 // What a window manager sends when the user closes a window.
@@ -406,14 +452,15 @@ TEST_F(WindowManagerTest, UnderOpenboxTheDesktopPathsBehave)
     auto shows = [&](const std::string& caption) {
         return WaitUntil([&] { return WindowName(display_.get(), frame) == caption; });
     };
-    // Keys go to the window with the focus, which the window manager hands over a moment after
-    // a window is mapped or unmapped: each key waits for it.
+    // Keys go to the window with the focus, and the window manager's keys act on the window it
+    // has made active; it hands both over a moment after a window is mapped, unmapped or
+    // clicked: each key waits for them.
     auto focused = [&](::Window window) {
         return WaitUntil([&] {
             ::Window focus = 0;
             int revertTo = 0;
             XGetInputFocus(display_.get(), &focus, &revertTo);
-            return window != 0 && focus == window;
+            return window != 0 && focus == window && ActiveWindow(display_.get()) == window;
         });
     };
     auto dialogFocused = [&](const std::string& caption) {
@@ -439,19 +486,18 @@ TEST_F(WindowManagerTest, UnderOpenboxTheDesktopPathsBehave)
         << sizeHints;
     EXPECT_NE(sizeHints.find("maximum size: 640 by " + std::to_string(attributes.height)), std::string::npos);
 
-    // "Frequency Analyses" opens its view; the window manager's close (Alt+F4) takes the steps of
-    // its Exit button, and the program lives on.
+    // "Frequency Analyses" opens its view; the window manager's close takes the steps of its Exit
+    // button, and the program lives on. The close is asked for as a taskbar asks: openbox's
+    // Alt+F4, typed by xdotool, is lost about once in 250 runs on a busy machine before the
+    // program is told anything.
     click(10 + 114, 260 + 17, 1);
     ASSERT_TRUE(shows("Frequency Analyzer"));
     const std::vector<unsigned long> viewHints = hints();
     ASSERT_EQ(viewHints.size(), 5u);
     EXPECT_EQ(viewHints[1] & (ResizeFunction | MaximiseFunction | MinimiseFunction), 0u);
     EXPECT_EQ(viewHints[2] & (ResizeHandles | MaximiseBox | MinimiseBox), 0u);
-    // The window manager closes the window that it has given the focus.
-    ASSERT_TRUE(focused(frame));
-    key({"alt+F4"});
-    EXPECT_TRUE(shows("Tallyhex Analyzer"))
-        << Run(xprop, {"-root", "_NET_ACTIVE_WINDOW"}).output << Run(xprop, {"-id", std::to_string(frame)}).output;
+    AskWindowManagerToClose(display_.get(), frame);
+    EXPECT_TRUE(shows("Tallyhex Analyzer"));
     EXPECT_TRUE(program.Running());
 
     // The focus is back on the button that opened the view: Return presses it, Escape leaves.
@@ -509,13 +555,23 @@ TEST_F(WindowManagerTest, UnderOpenboxTheDesktopPathsBehave)
     key({"Escape"});
     ASSERT_TRUE(answered());
     EXPECT_EQ(WindowName(display_.get(), frame), "Enter New Data");
-    key({"alt+F4"});
+    AskWindowManagerToClose(display_.get(), frame);
     ASSERT_TRUE(asked()) << "the window manager's close does not ask";
     key({"Tab", "Return"});
     ASSERT_TRUE(answered());
     EXPECT_TRUE(shows("Enter New or Change Old Data - Select Date"));
     key({"Escape"});
     EXPECT_TRUE(shows("Tallyhex Analyzer"));
+
+    // F10 highlights the first popup, as Alt does: Return opens it rather than pressing the
+    // focused button, and Escape closes it, then leaves the menu bar.
+    key({"F10"});
+    key({"Return"});
+    EXPECT_TRUE(WaitUntil([&] { return PopupShown(display_.get()); })) << "F10 does not reach the menu bar";
+    EXPECT_EQ(WindowName(display_.get(), frame), "Tallyhex Analyzer");
+    key({"Escape"});
+    EXPECT_TRUE(WaitUntil([&] { return !PopupShown(display_.get()); }));
+    key({"Escape"});
 
     // A second start ends at once and brings the minimised window back.
     // The window manager marks the window minimised only after it has unmapped it.
