@@ -122,21 +122,6 @@ bool PopupShown(Display* display)
     return shown;
 }
 
-// What a taskbar sends when the user closes a window from it: the window manager closes the
-// window as its close box or its Alt+F4 would.
-void AskWindowManagerToClose(Display* display, ::Window window)
-{
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = CurrentTime;
-    event.xclient.data.l[1] = 2;  // from a pager or a taskbar
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(display);
-}
-
 // The window that the window manager says is active, or 0.
 ::Window ActiveWindow(Display* display)
 {
@@ -155,18 +140,34 @@ void AskWindowManagerToClose(Display* display, ::Window window)
     return active;
 }
 
-// What a window manager sends when the user closes a window.
-void RequestClose(Display* display, ::Window window)
+// An X client message about the window, sent to the receiver.
+void SendClientMessage(Display* display, ::Window receiver, ::Window window, const char* type,
+                       const std::array<long, 5>& data, long eventMask = NoEventMask)
 {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom(display, type, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
+    std::copy(data.begin(), data.end(), event.xclient.data.l);
+    XSendEvent(display, receiver, False, eventMask, &event);
     XFlush(display);
+}
+
+// What a window manager sends when the user closes a window.
+void RequestClose(Display* display, ::Window window)
+{
+    SendClientMessage(display, window, window, "WM_PROTOCOLS",
+                      {long(XInternAtom(display, "WM_DELETE_WINDOW", False)), CurrentTime, 0, 0, 0});
+}
+
+// What a taskbar sends when the user closes a window from it: the window manager closes the
+// window as its close box or its Alt+F4 would.
+void AskWindowManagerToClose(Display* display, ::Window window)
+{
+    constexpr long FromATaskbar = 2;
+    SendClientMessage(display, DefaultRootWindow(display), window, "_NET_CLOSE_WINDOW",
+                      {CurrentTime, FromATaskbar, 0, 0, 0}, SubstructureRedirectMask | SubstructureNotifyMask);
 }
 
 // Drags a file from a window of the test's own onto the target window at (rootX, rootY), as a
@@ -198,15 +199,8 @@ bool DropFile(Display* display, ::Window target, int rootX, int rootY, const std
         XDestroyWindow(display, source);
         return false;
     }
-    const auto send = [&](const char* message, std::array<long, 5> data) {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = target;
-        event.xclient.message_type = atom(message);
-        event.xclient.format = 32;
-        std::copy(data.begin(), data.end(), event.xclient.data.l);
-        XSendEvent(display, target, False, NoEventMask, &event);
-        XFlush(display);
+    const auto send = [&](const char* message, const std::array<long, 5>& data) {
+        SendClientMessage(display, target, target, message, data);
     };
     send("XdndEnter", {long(source), version << 24, long(uriList), 0, 0});
     send("XdndPosition", {long(source), 0, (long(rootX) << 16) | rootY, CurrentTime, long(atom("XdndActionCopy"))});
