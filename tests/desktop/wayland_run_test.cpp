@@ -91,6 +91,7 @@ TEST(WaylandRunTest, UnderWestonTheMainWindowIsTitledFixedInSizeAndDrawnAndTheTe
     EnvironmentChanges programEnvironment = compositorEnvironment;
     programEnvironment["WAYLAND_DISPLAY"] = socket;
     programEnvironment["QT_QPA_PLATFORM"] = "wayland";
+    programEnvironment["XDG_DATA_HOME"] = (runtime / "data").string();
     ChildProcess program({{TALLYHEX_BINARY}, programEnvironment});
     Toplevel window;
     ASSERT_TRUE(WaitUntil([&] {

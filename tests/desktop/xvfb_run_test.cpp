@@ -265,7 +265,10 @@ protected:
         ASSERT_NE(display_, nullptr);
         onDisplay_ = {{"DISPLAY", server_.name}, {"WAYLAND_DISPLAY", ""}};
         programEnvironment_ = onDisplay_;
-        programEnvironment_.insert({{"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", scratch_.Path().string()}});
+        // A data folder of its own, so that no run reads or writes the user's history.
+        programEnvironment_.insert({{"QT_QPA_PLATFORM", "xcb"},
+                                    {"XDG_RUNTIME_DIR", scratch_.Path().string()},
+                                    {"XDG_DATA_HOME", (scratch_.Path() / "data").string()}});
     }
 
     // A program run to its end on the display, its errors with its output.
@@ -593,9 +596,7 @@ TEST_F(XvfbDropTest, AResultsFileDroppedOnTheMainWindowIsImportedWhenTheDialogSa
     const std::filesystem::path results = scratch_.Path() / "results.csv";
     std::ofstream(results) << "Draw Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Ball 6;Bonus\n22/02/1997;1;2;3;4;5;6;7\n";
     const std::filesystem::path dataFile = scratch_.Path() / "data" / "tallyhex" / "history.csv";
-    EnvironmentChanges programEnvironment = programEnvironment_;
-    programEnvironment["XDG_DATA_HOME"] = (scratch_.Path() / "data").string();
-    ChildProcess program({{TALLYHEX_BINARY}, programEnvironment, {}, true});
+    ChildProcess program({{TALLYHEX_BINARY}, programEnvironment_, {}, true});
     ASSERT_TRUE(program.Started());
     ::Window frame = 0;
     ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindow("^Tallyhex Analyzer$")) != 0; })) << program.Output();
