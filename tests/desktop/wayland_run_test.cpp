@@ -1,6 +1,6 @@
 // The real program under a real Wayland compositor: Weston without a screen (its headless
-// backend), which logs every request of its clients. The program gives the compositor its title
-// and a fixed size, draws its window, and says nothing on the terminal.
+// backend), which logs every request of its clients. The program gives the compositor its title,
+// its application id and a fixed size, draws its window, and says nothing on the terminal.
 
 #include "support/child_process.h"
 #include "support/wait_until.h"
@@ -19,6 +19,7 @@ namespace {
 // What the compositor's protocol log says a client did with its toplevel of a title.
 struct Toplevel {
     bool titled = false;
+    std::string applicationId;  // of the last set_app_id request; "" before any
     std::string minimumSize;  // "W, H" of the last request; "" before any
     std::string maximumSize;
     bool drawn = false;  // a buffer was attached to a surface of the client, then committed
@@ -58,7 +59,9 @@ Toplevel ToplevelTitled(const std::string& log, const std::string& title)
         const auto size = [&](const std::string& call) {
             return request.call.substr(call.size(), request.call.size() - call.size() - 1);
         };
-        if (request.object == named->object && request.call.starts_with("set_min_size("))
+        if (request.object == named->object && request.call.starts_with("set_app_id(\""))
+            toplevel.applicationId = request.call.substr(12, request.call.size() - 14);
+        else if (request.object == named->object && request.call.starts_with("set_min_size("))
             toplevel.minimumSize = size("set_min_size(");
         else if (request.object == named->object && request.call.starts_with("set_max_size("))
             toplevel.maximumSize = size("set_max_size(");
@@ -104,6 +107,8 @@ TEST(WaylandRunTest, UnderWestonTheMainWindowIsTitledFixedInSizeAndDrawnAndTheTe
     EXPECT_TRUE(window.minimumSize.starts_with("640, ")) << window.minimumSize;
     EXPECT_GT(std::stoi(window.minimumSize.substr(window.minimumSize.find(' ') + 1)), 440) << window.minimumSize;
     EXPECT_EQ(window.maximumSize, window.minimumSize);
+    // The id that names the desktop entry, so that the desktop finds the entry and its icon.
+    EXPECT_EQ(window.applicationId, TALLYHEX_APP_ID);
 
     // Up until it is asked to end, and silent.
     EXPECT_TRUE(program.Running()) << program.Outcome();
