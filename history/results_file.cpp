@@ -145,18 +145,28 @@ bool HoldsOnlyNumbers(std::string_view field)
         && std::all_of(field.begin(), field.end(), [](char c) { return IsDigit(c) || IsNumberListSeparator(c); });
 }
 
-void AppendNumberTexts(std::string_view field, std::vector<std::string>& numbers)
+// The runs of text between the characters that break it.
+template <typename IsBreak>
+std::vector<std::string_view> Words(std::string_view text, IsBreak isBreak)
 {
+    std::vector<std::string_view> words;
     std::size_t at = 0;
-    while (at < field.size()) {
-        while (at < field.size() && IsNumberListSeparator(field[at]))
+    while (at < text.size()) {
+        while (at < text.size() && isBreak(text[at]))
             ++at;
         const std::size_t start = at;
-        while (at < field.size() && !IsNumberListSeparator(field[at]))
+        while (at < text.size() && !isBreak(text[at]))
             ++at;
         if (at > start)
-            numbers.emplace_back(field.substr(start, at - start));
+            words.push_back(text.substr(start, at - start));
     }
+    return words;
+}
+
+void AppendNumberTexts(std::string_view field, std::vector<std::string>& numbers)
+{
+    for (const std::string_view number : Words(field, IsNumberListSeparator))
+        numbers.emplace_back(number);
 }
 
 // --- The header -------------------------------------------------------------------------------
@@ -407,18 +417,8 @@ int DayNumber(std::string_view word)
 // "Jun 3, 1987", "3 June 1987", "Wed, 03 Jun 1987", "03-Jun-1987".
 std::optional<SourceDate> NamedMonthDate(std::string_view text)
 {
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto isBreak = [](char c) { return IsBlank(c) || c == ',' || c == '.' || c == '-' || c == '/'; };
-        while (at < text.size() && isBreak(text[at]))
-            ++at;
-        const std::size_t start = at;
-        while (at < text.size() && !isBreak(text[at]))
-            ++at;
-        if (at > start)
-            words.push_back(text.substr(start, at - start));
-    }
+    std::vector<std::string_view> words
+        = Words(text, [](char c) { return IsBlank(c) || c == ',' || c == '.' || c == '-' || c == '/'; });
     SourceDate date;
     if (words.size() == 4) {
         date.weekday = NameIndex(words[0], Calendar::WeekdayNames, 0, 6);
