@@ -10,12 +10,8 @@
 
 namespace {
 
-// A line quoted in a message: at most 80 characters of it.
-std::string Quoted(const std::string& line)
-{
-    constexpr std::size_t QuotedLength = 80;
-    return line.size() <= QuotedLength ? line : line.substr(0, QuotedLength) + "...";
-}
+// Of an event line that is no event, a message quotes at most this many characters.
+constexpr std::size_t QuotedEventLength = 80;
 
 bool ParseInt(const std::string& word, int& value)
 {
@@ -228,7 +224,8 @@ std::optional<std::vector<PlayEvent>> ParseEvents(const std::string& text, const
             }
         }
         if (!valid) {
-            error = fileName + ":" + std::to_string(lineNumber) + ": not an event: " + Quoted(line);
+            error = fileName + ":" + std::to_string(lineNumber)
+                + ": not an event: " + CutForMessage(line, QuotedEventLength);
             return std::nullopt;
         }
         events.push_back(event);

@@ -26,20 +26,7 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr int HighestNumber = 54;
 constexpr std::size_t QuotedTextLimit = 20;
 
-std::string Cut(std::string_view text)
-{
-    if (text.size() <= QuotedTextLimit)
-        return std::string(text);
-    return std::string(text.substr(0, QuotedTextLimit)) + "...";
-}
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+std::string Cut(std::string_view text) { return CutForMessage(text, QuotedTextLimit); }
 
 // Splits a line at its commas without storing more than the fields a valid line has, so that a
 // line of millions of commas costs no memory.
@@ -86,6 +73,28 @@ std::string CheckHeader(std::string_view line)
 }
 
 }  // namespace
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string_view WithoutByteOrderMark(std::string_view content)
+{
+    if (content.starts_with(ByteOrderMark))
+        content.remove_prefix(ByteOrderMark.size());
+    return content;
+}
+
+std::string CutForMessage(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return std::string(text);
+    return std::string(text.substr(0, limit)) + "...";
+}
 
 std::string ParseDrawNumber(std::string_view text, std::uint8_t& number)
 {
@@ -182,8 +191,7 @@ std::string_view TakeLine(std::string_view& content)
 
 HistoryReadResult ParseHistory(std::string_view content, std::string_view fileName)
 {
-    if (content.starts_with(ByteOrderMark))
-        content.remove_prefix(ByteOrderMark.size());
+    content = WithoutByteOrderMark(content);
     if (content.empty())
         return InvalidAt(fileName, 1, "empty file, expected the header \"" + std::string(HeaderLine) + "\"");
     std::vector<DrawRecord> draws;

@@ -55,6 +55,13 @@ struct HistoryReadResult {
     FileIdentity identity;  // of what stands at the path, also when it failed to load
 };
 
+// The text without the blanks (spaces, tabs) around it.
+std::string_view TrimBlanks(std::string_view text);
+// The content without a UTF-8 byte-order mark at its start, which editors on some systems write.
+std::string_view WithoutByteOrderMark(std::string_view content);
+// A piece of input quoted in a message: the text, or its first limit characters followed by "...".
+std::string CutForMessage(std::string_view text, std::size_t limit);
+
 // The whole content of the file at path, read to its end. Refused: a directory, and anything but a
 // regular file, or with takesPipes also a named pipe, which is then read as a stream, waiting for
 // its writer. The error names path: "PATH: does not exist" (status Missing), "PATH: is a

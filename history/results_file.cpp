@@ -10,33 +10,18 @@
 
 namespace {
 
-constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t NumbersPerDraw = 7;
 constexpr int HighestMonthNumber = 12;
 // The lines at the top of the file that choose its separator.
 constexpr std::size_t SampleLines = 50;
 constexpr std::size_t QuotedTextLimit = 40;
 
-std::string Quoted(std::string_view text)
-{
-    if (text.size() <= QuotedTextLimit)
-        return "\"" + std::string(text) + "\"";
-    return "\"" + std::string(text.substr(0, QuotedTextLimit)) + "...\"";
-}
+std::string Quoted(std::string_view text) { return "\"" + CutForMessage(text, QuotedTextLimit) + "\""; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 bool AllDigits(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit); }
 
@@ -56,8 +41,7 @@ struct SourceLine {
 // The lines that hold anything, without their line ends; no more than one past MaxLines.
 std::vector<SourceLine> SplitLines(std::string_view content)
 {
-    if (content.starts_with(ByteOrderMark))
-        content.remove_prefix(ByteOrderMark.size());
+    content = WithoutByteOrderMark(content);
     std::vector<SourceLine> lines;
     int number = 0;
     while (!content.empty()) {
