@@ -32,6 +32,17 @@ bool DrawRecord::IsMissing() const
     return std::all_of(numbers.begin(), numbers.end(), [](std::uint8_t number) { return number == 0; });
 }
 
+bool SameNumbers(const DrawRecord& a, const DrawRecord& b)
+{
+    std::array<std::uint8_t, 6> first;
+    std::array<std::uint8_t, 6> second;
+    std::copy_n(a.numbers.begin(), 6, first.begin());
+    std::copy_n(b.numbers.begin(), 6, second.begin());
+    std::sort(first.begin(), first.end());
+    std::sort(second.begin(), second.end());
+    return first == second && a[7] == b[7];
+}
+
 int RingPosition() { return TwoYearRing[0].numbers[0]; }
 
 int RingWraps() { return TwoYearRing[0].numbers[1]; }

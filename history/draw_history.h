@@ -15,6 +15,9 @@ struct DrawRecord {
     bool operator==(const DrawRecord&) const = default;
 };
 
+// The same draw: the same bonus and the same regular numbers, in any order.
+bool SameNumbers(const DrawRecord& a, const DrawRecord& b);
+
 constexpr int RingSlots = 208;
 // Draw indices 0..9361: the range the draw calendar can date.
 constexpr int MaxDrawCount = 9362;

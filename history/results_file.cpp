@@ -592,17 +592,6 @@ std::string DrawDateName(int drawIndex)
 
 }  // namespace
 
-bool SameNumbers(const DrawRecord& a, const DrawRecord& b)
-{
-    std::array<std::uint8_t, 6> first;
-    std::array<std::uint8_t, 6> second;
-    std::copy_n(a.numbers.begin(), 6, first.begin());
-    std::copy_n(b.numbers.begin(), 6, second.begin());
-    std::sort(first.begin(), first.end());
-    std::sort(second.begin(), second.end());
-    return first == second && a[7] == b[7];
-}
-
 ResultsReading ParseResults(std::string_view content, std::string_view fileName)
 {
     const std::vector<SourceLine> lines = SplitLines(content);

@@ -58,6 +58,3 @@ constexpr std::size_t ResultsLineLength = 4096;
 ResultsReading ReadResultsFile(const std::string& path);
 // fileName only names the file in the error.
 ResultsReading ParseResults(std::string_view content, std::string_view fileName);
-
-// The same draw: the same bonus and the same regular numbers, in any order.
-bool SameNumbers(const DrawRecord& a, const DrawRecord& b);

@@ -6,8 +6,6 @@
 #include "history/draw_history.h"
 #include "history/history_file.h"
 
-#include <algorithm>
-#include <array>
 #include <string>
 #include <utility>
 
@@ -52,20 +50,17 @@ int RegularSlotOf(int number)
     return 0;
 }
 
+DrawRecord EnteredDraw()
+{
+    DrawRecord draw;
+    for (int k = 1; k <= 7; ++k)
+        draw[k] = EntryNumbers[k];
+    return draw;
+}
+
 // Whether the entry holds other numbers than the stored draw: other regular numbers, in
 // whatever order, or another bonus.
-bool EntryDiffersFromStoredDraw()
-{
-    std::array<std::uint8_t, 6> entered{};
-    std::array<std::uint8_t, 6> stored{};
-    for (int k = 1; k <= 6; ++k) {
-        entered[k - 1] = EntryNumbers[k];
-        stored[k - 1] = TwoYearWindow[EntrySlot][k];
-    }
-    std::sort(entered.begin(), entered.end());
-    std::sort(stored.begin(), stored.end());
-    return entered != stored || EntryNumbers[7] != TwoYearWindow[EntrySlot][7];
-}
+bool EntryDiffersFromStoredDraw() { return !SameNumbers(EnteredDraw(), TwoYearWindow[EntrySlot]); }
 
 }  // namespace
 
@@ -227,9 +222,7 @@ void TDataEntryWindow::SaveNewData()
 {
     if (EntryInvalid != 0)
         return;
-    DrawRecord draw;
-    for (int k = 1; k <= 7; ++k)
-        draw[k] = EntryNumbers[k];
+    const DrawRecord draw = EnteredDraw();
     std::string error;
     if (!SaveDrawKept(KeptHistoryFile, EntrySlot, draw, error)) {
         SaveFailed = true;
