@@ -101,6 +101,23 @@ void WriteFixedSizeHints(QWidget& window, bool minimiseBox)
     xcb_flush(connection);
 }
 
+// A question box with two answers, the answer given and Cancel, which Escape also gives; true for
+// the answer given. Details, when there are any, are under "Show Details".
+bool AskQuestion(QWidget* parent, const std::string& caption, const std::string& text, const std::string& details,
+                 const std::string& answer, QMessageBox::ButtonRole role, bool answerIsDefault)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::NoButton, parent);
+    QPushButton* given = box.addButton(QString::fromStdString(answer), role);
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    box.setDefaultButton(answerIsDefault ? given : cancel);
+    box.setEscapeButton(cancel);
+    if (!details.empty())
+        box.setDetailedText(QString::fromStdString(details));
+    box.exec();
+    return box.clickedButton() == given;
+}
+
 }  // namespace
 
 // --- WindowPeer -----------------------------------------------------------------------------
@@ -842,16 +859,8 @@ void Application::PressCommonKey(CommonKey key)
 
 bool Application::ConfirmDiscard(const std::string& caption, const std::string& text)
 {
-    if (options_.headless)
-        return false;
-    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::NoButton, &peer_->frame);
-    const QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    box.setDefaultButton(cancel);
-    box.setEscapeButton(cancel);
-    box.exec();
-    return box.clickedButton() == discard;
+    return !options_.headless
+        && AskQuestion(&peer_->frame, caption, text, {}, "Discard", QMessageBox::DestructiveRole, false);
 }
 
 void Application::PressMouse(MessageKind button, Point position)
@@ -966,17 +975,9 @@ bool Application::Screenshot(std::string& png, std::string& error)
 bool Application::Confirm(const std::string& caption, const std::string& text, const std::string& details,
                           const std::string& acceptText)
 {
-    if (options_.headless)
-        return false;
-    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::NoButton, peer_->frame.isVisible() ? &peer_->frame : nullptr);
-    QPushButton* accept = box.addButton(QString::fromStdString(acceptText), QMessageBox::AcceptRole);
-    box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(accept);
-    if (!details.empty())
-        box.setDetailedText(QString::fromStdString(details));
-    box.exec();
-    return box.clickedButton() == accept;
+    return !options_.headless
+        && AskQuestion(peer_->frame.isVisible() ? &peer_->frame : nullptr, caption, text, details, acceptText,
+                       QMessageBox::AcceptRole, true);
 }
 
 bool Application::TakesDroppedFile() const
