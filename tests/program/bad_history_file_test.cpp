@@ -4,6 +4,7 @@
 #include "history/draw_history.h"
 #include "history/history_file.h"
 #include "support/child_process.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +37,6 @@ std::vector<ExpectedMessage> ReadExpectedMessages()
         if (!line.empty() && !line.starts_with('#'))
             table.push_back({line.substr(0, line.find(':')), line});
     return table;
-}
-
-std::string WriteFile(const fs::path& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary) << content;
-    return path.string();
 }
 
 // The largest history the program takes.

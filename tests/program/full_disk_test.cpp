@@ -3,6 +3,7 @@
 
 #include "support/case_names.h"
 #include "support/child_process.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -53,14 +54,6 @@ private:
     std::string problem_;
 };
 
-std::set<std::string> Names(const fs::path& directory)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory))
-        names.insert(entry.path().filename());
-    return names;
-}
-
 // The place of the output, by its name.
 class FullDiskTest : public testing::TestWithParam<const char*> {};
 
@@ -94,7 +87,7 @@ TEST_P(FullDiskTest, AnOutputThatCannotBeWrittenWholeEndsTheRunWithStatus1AndLea
         SCOPED_TRACE(option);
         const fs::path output = place->directory.empty() ? fs::path("/dev/full") : place->directory / "output";
         const std::set<std::string> before
-            = place->directory.empty() ? std::set<std::string>{} : Names(place->directory);
+            = place->directory.empty() ? std::set<std::string>{} : FileNames(place->directory);
         std::vector<std::string> command = place->runAs;
         command.insert(command.end(), {TALLYHEX_BINARY, option, output});
         ChildProcess program({.arguments = command,
@@ -110,7 +103,7 @@ TEST_P(FullDiskTest, AnOutputThatCannotBeWrittenWholeEndsTheRunWithStatus1AndLea
             ASSERT_EQ(::stat("/dev/full", &status), 0);
             EXPECT_TRUE(S_ISCHR(status.st_mode)) << "/dev/full was replaced";
         } else {
-            EXPECT_EQ(Names(place->directory), before) << "a part of the output is left";
+            EXPECT_EQ(FileNames(place->directory), before) << "a part of the output is left";
         }
     }
 }

@@ -2,6 +2,7 @@
 // statuses, and that the results file itself stays as it was.
 
 #include "support/child_process.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -26,8 +27,6 @@ const std::string Results = "Draw Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Ball 6
                             "10/06/1987;8;9;10;11;12;13;54\r\n"
                             "17/06/1987;31;32;33;34;35;36;37\r\n"
                             "18/06/1987;31;32;33;34;35;36;37\r\n";
-
-void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 class ImportCommandTest : public testing::Test {
 protected:

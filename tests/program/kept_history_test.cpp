@@ -7,6 +7,7 @@
 #include "history/history_file.h"
 #include "support/case_names.h"
 #include "support/child_process.h"
+#include "support/files.h"
 #include "support/program_fixture.h"
 
 #include <sys/stat.h>
@@ -26,14 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::set<std::string> Entries(const fs::path& directory)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory))
-        names.insert(entry.path().filename());
-    return names;
-}
 
 class KeptHistoryTest : public ProgramTest {
 protected:
@@ -98,7 +91,7 @@ TEST_F(KeptHistoryTest, TheDataFileTakesACorrectionAndANewDrawAndGivesThemBackAt
     EXPECT_EQ(DrawArchive[1015], Next);
     EXPECT_EQ(TwoYearWindow[208], Next);
     EXPECT_EQ(ReadFile(dataFile), FormatHistory());
-    EXPECT_EQ(Entries(dataFile.parent_path()), (std::set<std::string>{".history.csv.tallyhex-lock", "history.csv"}));
+    EXPECT_EQ(FileNames(dataFile.parent_path()), (std::set<std::string>{".history.csv.tallyhex-lock", "history.csv"}));
 }
 
 TEST_F(KeptHistoryTest, AHistoryFileGivenTakesTheSavesTooAlsoThroughALink)
@@ -222,7 +215,7 @@ TEST_P(FailedSaveTest, AFailedSaveSaysWhyAndKeepsTheViewTheEntryAndTheHistory)
     EXPECT_EQ(DrawCount, 1015);
     EXPECT_EQ(TwoYearWindow[209], DrawRecord{});
     EXPECT_EQ(ReadFile(file), contentBefore);
-    for (const std::string& name : fs::exists(folder) ? Entries(folder) : std::set<std::string>{})
+    for (const std::string& name : fs::exists(folder) ? FileNames(folder) : std::set<std::string>{})
         EXPECT_EQ(name.find(".tallyhex-tmp-"), std::string::npos) << name << " is left";
 
     if (!test->mend)
@@ -268,7 +261,7 @@ TEST_F(KeptHistoryTest, ADataFileThatFailsToLoadIsKeptAsideBeforeTheFirstSave)
     Click(id_ExitView);
     EnterTheNextDraw();
     EXPECT_EQ(ReadFile(dataFile), FormatHistory());
-    EXPECT_EQ(Entries(dataFile.parent_path()),
+    EXPECT_EQ(FileNames(dataFile.parent_path()),
               (std::set<std::string>{".history.csv.tallyhex-lock", "history.csv", fs::path(aside).filename()}));
 }
 

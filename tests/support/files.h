@@ -1,10 +1,11 @@
 #pragma once
 
-// Reading a file whole, as the tests and the benchmarks look at what a program wrote.
+// Files as the tests and the benchmarks give them to a program and look at what it wrote.
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 // The file's bytes as they are; empty when it cannot be read.
@@ -12,4 +13,20 @@ inline std::string ReadFile(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Writes content as the file's whole content; the path, for a command line.
+inline std::string WriteFile(const std::filesystem::path& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+}
+
+// The names of the entries of a folder.
+inline std::set<std::string> FileNames(const std::filesystem::path& directory)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.insert(entry.path().filename());
+    return names;
 }
