@@ -1,7 +1,6 @@
 // The figures that the user's guide works out by hand, each against what the program shows on
 // the built-in history after the events of the guide's picture of that view.
 
-#include "app/headless_run.h"
 #include "framework/colours.h"
 #include "framework/ids.h"
 #include "support/child_process.h"
@@ -46,11 +45,7 @@ protected:
         const std::string path = SOURCE_DIR "/docs/events/" + picture + ".events";
         const std::string text = ReadFile(path);
         ASSERT_FALSE(text.empty()) << path;
-        std::string error;
-        const auto events = ParseEvents(text + more, path, error);
-        ASSERT_TRUE(events) << error;
-        for (const PlayEvent& event : *events)
-            ASSERT_TRUE(ApplyEvent(App(), event, error)) << error;
+        PlayEvents(text + more, path);
     }
 
     // The Conjunction Analyzer's "Drawn:" for number over period 1..5.

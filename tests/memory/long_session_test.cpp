@@ -2,7 +2,6 @@
 // Whatever a window, a redraw or a dialog takes must go with it, so that the peak stays flat
 // after a warm-up. Each session runs in a process of its own, so that one's peak hides no other's.
 
-#include "app/headless_run.h"
 #include "support/peak_memory.h"
 #include "support/program_fixture.h"
 
@@ -28,26 +27,16 @@ std::string EachViewOpenedAndLeft()
     return round;
 }
 
-class LongSessionTest : public ProgramTest, public testing::WithParamInterface<Session> {
-protected:
-    void Play(const std::string& text)
-    {
-        std::string error;
-        const auto events = ParseEvents(text, "events", error);
-        ASSERT_TRUE(events) << error;
-        for (const PlayEvent& event : *events)
-            ASSERT_TRUE(ApplyEvent(App(), event, error)) << EventLine(event) << ": " << error;
-    }
-};
+class LongSessionTest : public ProgramTest, public testing::WithParamInterface<Session> {};
 
 TEST_P(LongSessionTest, KeepsThePeakMemoryFlat)
 {
     const Session& session = GetParam();
-    Play(session.opening);
+    PlayEvents(session.opening);
     const int warmUp = session.rounds / 10;
     long peakAfterWarmUp = 0;
     for (int round = 1; round <= session.rounds; ++round) {
-        ASSERT_NO_FATAL_FAILURE(Play(session.round)) << "round " << round;
+        ASSERT_NO_FATAL_FAILURE(PlayEvents(session.round)) << "round " << round;
         if (round == warmUp)
             peakAfterWarmUp = PeakResidentKibibytes();
     }

@@ -4,6 +4,7 @@
 // choosing, input given as a user gives it, and the front window's surface and texts to look at.
 
 #include "app/analyzer_app.h"
+#include "app/headless_run.h"
 #include "framework/globals.h"
 #include "history/draw_history.h"
 
@@ -85,6 +86,17 @@ protected:
         ASSERT_TRUE(press) << "no key " << name;
         application_->PressKey(*press);
         application_->ProcessPending();
+    }
+
+    // The events of an events file's text, applied as the headless run applies them; source
+    // names the file in the errors.
+    void PlayEvents(const std::string& text, const std::string& source = "events")
+    {
+        std::string error;
+        const auto events = ParseEvents(text, source, error);
+        ASSERT_TRUE(events) << error;
+        for (const PlayEvent& event : *events)
+            ASSERT_TRUE(ApplyEvent(*application_, event, error)) << EventLine(event) << ": " << error;
     }
 
     Colour Pixel(int x, int y) { return Front().GetSurface().PixelAt(x, y); }
