@@ -6,7 +6,6 @@
 #include "platform/resources.h"
 #include "support/program_fixture.h"
 
-#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -169,18 +168,9 @@ TEST_F(TextOverlapTest, NoTextOfAnyViewMeetsAnotherInAnyState)
         if (view.opening.empty())
             continue;  // the main window's buttons open the views
         std::vector<int> commands;
-        if (const Menu* menu = shown->GetMenu()) {
-            std::function<void(const MenuItem&)> collect = [&](const MenuItem& popup) {
-                for (const MenuItem& item : popup.items) {
-                    if (item.IsPopup())
-                        collect(item);
-                    else if (!IsHelpOrAbout(item.command))
-                        commands.push_back(item.command);
-                }
-            };
-            for (const MenuItem& popup : menu->Popups())
-                collect(popup);
-        }
+        if (const Menu* menu = shown->GetMenu())
+            CollectCommands(menu->Popups(), commands);
+        std::erase_if(commands, IsHelpOrAbout);
         for (int command : commands) {
             Choose(command);
             CheckTexts("menu " + std::to_string(command));

@@ -255,16 +255,6 @@ SharedState StateOf(const Application& application)
 
 // --- The events ---
 
-// The commands of a menu and of its popups, greyed or not.
-void CollectCommands(const std::vector<MenuItem>& items, std::vector<int>& commands)
-{
-    for (const MenuItem& item : items)
-        if (item.IsPopup())
-            CollectCommands(item.items, commands);
-        else
-            commands.push_back(item.command);
-}
-
 // About once in how many events a button is pressed: one that leads to another window (Exit,
 // a date view's second-level view) once in 30, so that every window gets its share of events
 // and a second-level view about as many as its date view; the save of a complete entry once in

@@ -22,6 +22,16 @@ inline DrawRecord Draw(std::uint8_t n1, std::uint8_t n2, std::uint8_t n3, std::u
     return DrawRecord{{n1, n2, n3, n4, n5, n6, bonus}};
 }
 
+// The commands of a menu and of its popups, greyed or not.
+inline void CollectCommands(const std::vector<MenuItem>& items, std::vector<int>& commands)
+{
+    for (const MenuItem& item : items)
+        if (item.IsPopup())
+            CollectCommands(item.items, commands);
+        else
+            commands.push_back(item.command);
+}
+
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override { StartWithBuiltInHistory(); }
