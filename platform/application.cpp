@@ -326,7 +326,7 @@ void FrameWidget::BuildMenu(Menu* menu)
     shownMenu_ = menu;
     menuBar_->clear();
     actions_.clear();
-    firstRightPopup_ = nullptr;
+    helpPopup_ = nullptr;
     // A popup's items and sub-popups go with it.
     popups_.clear();
     if (!menu)
@@ -355,9 +355,9 @@ void FrameWidget::BuildMenu(Menu* menu)
     };
     for (const MenuItem& popup : menu->Popups()) {
         popups_.push_back(std::make_unique<QMenu>(QString::fromStdString(popup.text)));
-        if (popup.rightAligned && !firstRightPopup_) {
+        if (&popup == menu->HelpPopup()) {
             menuBar_->addAction(rightAlignment_);
-            firstRightPopup_ = popups_.back().get();
+            helpPopup_ = popups_.back().get();
         }
         addItems(popups_.back().get(), popup);
         menuBar_->addMenu(popups_.back().get());
@@ -411,10 +411,10 @@ void FrameWidget::dropEvent(QDropEvent* event)
     });
 }
 
-void FrameWidget::OpenRightPopup()
+void FrameWidget::OpenHelpPopup()
 {
-    if (firstRightPopup_)
-        menuBar_->setActiveAction(firstRightPopup_->menuAction());
+    if (helpPopup_)
+        menuBar_->setActiveAction(helpPopup_->menuAction());
 }
 
 void FrameWidget::ComeToFront()
@@ -843,17 +843,14 @@ void Application::PressCommonKey(CommonKey key)
     }
     if (dialog_ || !front->GetMenu())
         return;
-    // The help popup: the first at the right end of the menu bar.
-    for (const MenuItem& popup : front->GetMenu()->Popups()) {
-        if (!popup.rightAligned)
-            continue;
-        if (popup.items.size() == 1 && !popup.items.front().IsPopup()) {
-            ChooseMenuItem(popup.items.front().command);
-            ProcessPending();
-        } else if (!options_.headless) {
-            peer_->frame.OpenRightPopup();
-        }
+    const MenuItem* help = front->GetMenu()->HelpPopup();
+    if (!help)
         return;
+    if (help->items.size() == 1 && !help->items.front().IsPopup()) {
+        ChooseMenuItem(help->items.front().command);
+        ProcessPending();
+    } else if (!options_.headless) {
+        peer_->frame.OpenHelpPopup();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/resources.h"
 
+#include <algorithm>
+
 namespace {
 
 template <class Items, class Visit>
@@ -51,6 +53,13 @@ std::optional<MenuItem> BuildItem(const ResourceNode& node)
 }
 
 }  // namespace
+
+const MenuItem* Menu::HelpPopup() const
+{
+    const auto help
+        = std::find_if(popups_.begin(), popups_.end(), [](const MenuItem& popup) { return popup.rightAligned; });
+    return help == popups_.end() ? nullptr : &*help;
+}
 
 const MenuItem* Menu::FindCommand(int command) const
 {

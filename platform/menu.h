@@ -23,6 +23,8 @@ public:
     explicit Menu(std::vector<MenuItem> popups = {}) : popups_(std::move(popups)) {}
 
     const std::vector<MenuItem>& Popups() const { return popups_; }
+    // The help popup: the first at the right end of the menu bar; nullptr when there is none.
+    const MenuItem* HelpPopup() const;
 
     // Both return false when the menu has no item with that command.
     bool Enable(int command) { return SetEnabled(command, true); }

@@ -121,8 +121,8 @@ public:
     void ShowWindow(Window* window, const QIcon& icon);
     // Whether the menu bar shows the command's item enabled; false when it shows no such item.
     bool ShowsEnabled(int command) const;
-    // Opens the first popup at the right end of the menu bar, as a click on it would.
-    void OpenRightPopup();
+    // Opens the help popup (Menu::HelpPopup), as a click on it would.
+    void OpenHelpPopup();
     // Restored when minimised, raised and made the active window.
     void ComeToFront();
 
@@ -143,7 +143,7 @@ private:
     // What the menu bar shows: the popups made for it, freed when the bar shows another menu,
     // and the menu whose changes it follows.
     std::vector<std::unique_ptr<QMenu>> popups_;
-    QMenu* firstRightPopup_ = nullptr;
+    QMenu* helpPopup_ = nullptr;
     QAction* rightAlignment_;
     std::map<int, QAction*> actions_;
     Menu* shownMenu_ = nullptr;
