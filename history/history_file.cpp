@@ -445,11 +445,10 @@ bool WriteReplacement(const std::string& path, std::string_view content, Replace
     return true;
 }
 
-// Renames the new file over its target, if that may still be replaced. replaced tells whether it
-// was, also when the closing sync of the directory fails.
-bool CommitReplacement(Replacement& replacement, bool& replaced, std::string& error)
+// Renames the new file over its target, if that may still be replaced. Once it is renamed, the
+// replacement's temporary is empty, also when the closing sync of the directory fails.
+bool CommitReplacement(Replacement& replacement, std::string& error)
 {
-    replaced = false;
     const std::string& target = replacement.target;
     if (mode_t mode = 0; !CheckReplaceable(target, mode, error))
         return false;
@@ -458,7 +457,6 @@ bool CommitReplacement(Replacement& replacement, bool& replaced, std::string& er
         return false;
     }
     replacement.temporary.clear();
-    replaced = true;
     RemoveLeftoverTemporaries(target);
 
     const std::string directory = DirectoryOf(target);
@@ -494,8 +492,7 @@ bool FollowLinks(const std::string& path, std::string& target, std::string& erro
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error)
 {
     Replacement replacement;
-    bool replaced = false;
-    return WriteReplacement(path, content, replacement, error) && CommitReplacement(replacement, replaced, error);
+    return WriteReplacement(path, content, replacement, error) && CommitReplacement(replacement, error);
 }
 
 namespace {
@@ -580,9 +577,9 @@ bool SaveHistoryKept(HistoryFile& file, std::span<const DrawRecord> draws, std::
     }
     if (!file.asidePath.empty() && !SetAside(file, replacement.target, error))
         return false;
-    bool replaced = false;
-    const bool committed = CommitReplacement(replacement, replaced, error);
-    if (replaced)
+    const bool committed = CommitReplacement(replacement, error);
+    // Renamed, even when only the sync of the folder failed: the file is this run's own now.
+    if (replacement.temporary.empty())
         file.identity = replacement.written;
     return committed;
 }
