@@ -79,7 +79,7 @@ void TOverdueWindow::Paint(DeviceContext& dc)
     }
 
     // Bar heights are multiples of 4 pixels; a rating is a bar's height read on the axis.
-    std::vector<std::string> ratings(55);
+    std::vector<std::string> ratings(54);
     for (int n = 54; n >= 1; --n) {
         const int height = 4 * int(OverdueScore[n] * (OverdueScale * 0.25));
         const int y = BarChart::BarTop(height);
@@ -87,8 +87,7 @@ void TOverdueWindow::Paint(DeviceContext& dc)
         DrawLine(dc, x, 355, x, y, PenStyle::Solid, 3, DarkRed);
         if (y < 355)
             DrawLine(dc, 45, y - 1, x, y - 1, PenStyle::Dotted, 1, Magenta);
-        ratings[n] = "number " + std::to_string(n) + ": rating " + FixedPoint(height / 33.0, 1);
+        ratings[n - 1] = "number " + std::to_string(n) + ": rating " + FixedPoint(height / 33.0, 1);
     }
-    ratings.erase(ratings.begin());
     dc.SayFigures(std::move(ratings));
 }
