@@ -3,6 +3,7 @@
 
 #include "history/draw_history.h"
 #include "history/history_file.h"
+#include "support/case_names.h"
 #include "support/child_process.h"
 #include "support/files.h"
 
@@ -171,10 +172,7 @@ TEST(GoodHistoryFileTest, IsUsedAndLeftAsItWas)
 
 std::string TestName(const testing::TestParamInfo<ExpectedMessage>& info)
 {
-    std::string name = info.param.fileName.substr(0, info.param.fileName.rfind('.'));
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    return name;
+    return NameOfPhrase(info.param.fileName.substr(0, info.param.fileName.rfind('.')));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadHistoryFileTest, testing::ValuesIn(ReadExpectedMessages()), TestName);

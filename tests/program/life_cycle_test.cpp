@@ -12,11 +12,6 @@ namespace {
 
 class LifeCycleTest : public ProgramTest {};
 
-bool MainMenuEnabled(Application& application, int command)
-{
-    return application.MainWindow()->GetMenu()->FindCommand(command)->enabled;
-}
-
 TEST_F(LifeCycleTest, StartsWithTheBoardAndTheDefaults)
 {
     EXPECT_EQ(ViewState, 0);
@@ -36,16 +31,16 @@ TEST_F(LifeCycleTest, AViewGreysTheMainMenuUntilItsExit)
     Click(id_FrequencyAnalyses);
     EXPECT_EQ(ViewState, 1);
     EXPECT_EQ(Front().Caption(), "Frequency Analyzer");
-    EXPECT_FALSE(MainMenuEnabled(App(), cm_About));
+    EXPECT_FALSE(MainMenuEnabled(cm_About));
     for (int command = cm_HelpFrequency; command <= cm_HelpRandom; ++command)
-        EXPECT_FALSE(MainMenuEnabled(App(), command)) << command;
+        EXPECT_FALSE(MainMenuEnabled(command)) << command;
 
     Click(id_ExitView);
     EXPECT_EQ(ViewState, 0);
     EXPECT_EQ(Front().Caption(), "Tallyhex Analyzer");
-    EXPECT_TRUE(MainMenuEnabled(App(), cm_About));
+    EXPECT_TRUE(MainMenuEnabled(cm_About));
     for (int command = cm_HelpFrequency; command <= cm_HelpRandom; ++command)
-        EXPECT_TRUE(MainMenuEnabled(App(), command)) << command;
+        EXPECT_TRUE(MainMenuEnabled(command)) << command;
     // The board works again.
     Click(id_FrequencyAnalyses);
     EXPECT_EQ(ViewState, 1);

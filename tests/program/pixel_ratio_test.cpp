@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, PixelRatioTest,
                                          OpenedWindow{"Enter New Data", id_EnterData},
                                          OpenedWindow{"Random Numbers Generator", id_RandomGenerator}),
                          [](const testing::TestParamInfo<OpenedWindow>& info) {
-                             return PhraseName(testing::TestParamInfo<const char*>(info.param.name, info.index));
+                             return NameOfPhrase(info.param.name);
                          });
 
 }  // namespace

@@ -16,7 +16,6 @@ protected:
         for (const int button : buttons)
             Click(button);
     }
-    bool MainMenuEnabled(int command) { return App().MainWindow()->GetMenu()->FindCommand(command)->enabled; }
 };
 
 struct LeavingCase {

@@ -9,10 +9,11 @@
 #include <cctype>
 #include <string>
 
-inline std::string PhraseName(const testing::TestParamInfo<const char*>& info)
+inline std::string NameOfPhrase(std::string phrase)
 {
-    std::string name = info.param;
     std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    return name;
+        phrase.begin(), phrase.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return phrase;
 }
+
+inline std::string PhraseName(const testing::TestParamInfo<const char*>& info) { return NameOfPhrase(info.param); }

@@ -109,6 +109,9 @@ protected:
             ASSERT_TRUE(ApplyEvent(*application_, event, error)) << EventLine(event) << ": " << error;
     }
 
+    // Whether the main window's menu has the item enabled.
+    bool MainMenuEnabled(int command) { return App().MainWindow()->GetMenu()->FindCommand(command)->enabled; }
+
     Colour Pixel(int x, int y) { return Front().GetSurface().PixelAt(x, y); }
     const std::vector<DrawnText>& Texts() { return Front().Texts(); }
 
