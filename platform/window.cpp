@@ -40,17 +40,16 @@ std::string KeyName(KeyPress press)
     return (press.shift ? std::string(ShiftPrefix) : std::string()) + std::string(KeyNames[int(press.key)]);
 }
 
-Window::Window(Window* parent, std::string caption)
-    : parent_(parent), caption_(std::move(caption)), surface_(ClientWidth, ClientHeight)
-{}
+// The surface is made once, at the screen's scale, as the screen element is created.
+Window::Window(Window* parent, std::string caption) : parent_(parent), caption_(std::move(caption)), surface_(0, 0) {}
 
 Window::~Window() = default;
 
-void Window::Attach(WindowHost& host, const WindowClass& windowClass, Surface surface, std::unique_ptr<WindowPeer> peer)
+void Window::Attach(WindowHost& host, const WindowClass& windowClass, int scale, std::unique_ptr<WindowPeer> peer)
 {
     host_ = &host;
     class_ = windowClass;
-    surface_ = std::move(surface);
+    surface_ = Surface(ClientWidth, ClientHeight, scale);
     peer_ = std::move(peer);
 }
 
