@@ -8,6 +8,7 @@
 #include "history/draw_history.h"
 #include "history/history_file.h"
 #include "history/results_merge.h"
+#include "history/user_data_path.h"
 
 #include <charconv>
 #include <cstdio>

@@ -5,10 +5,6 @@
 
 // The history the program starts on, and where its saves go.
 
-// The user's data file: $XDG_DATA_HOME/tallyhex/history.csv, or ~/.local/share/tallyhex/history.csv
-// when XDG_DATA_HOME is unset, empty or not an absolute path; empty when no home is known.
-std::string UserHistoryFile();
-
 // Installs the start history and sets KeptHistoryFile:
 // - with historyFile (--history FILE): FILE, or the built-in history while FILE does not exist;
 //   saves go to FILE. A FILE that fails to load gives false, error "FILE:LINE: what is wrong".

@@ -5,6 +5,7 @@
 #include "framework/text.h"
 #include "history/draw_history.h"
 #include "views/bar_chart.h"
+#include "views/number_candidate.h"
 
 namespace {
 

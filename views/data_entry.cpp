@@ -5,6 +5,7 @@
 #include "framework/text.h"
 #include "history/draw_history.h"
 #include "history/history_file.h"
+#include "views/number_candidate.h"
 
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@ const ResponseTable TDataEntryWindow::EntryTable{
         OnMessage<TDataEntryWindow>(MessageKind::Close, &TDataEntryWindow::LeaveAskedKeepingTheEntry),
         OnMessage<TDataEntryWindow>(MessageKind::Escape, &TDataEntryWindow::LeaveAskedKeepingTheEntry),
         OnKeys<TDataEntryWindow>(&TDataEntryWindow::KeyDown),
+        OnCommand<TDataEntryWindow>(cm_EntryClick, &TDataEntryWindow::EntryClick),
     },
     &TAnalyzerWindow::SharedTable};
 
@@ -115,7 +117,7 @@ void TDataEntryWindow::Paint(DeviceContext& dc)
     EntryClick();
 }
 
-void TAnalyzerWindow::EntryClick()
+void TDataEntryWindow::EntryClick()
 {
     auto dc = GetDC();
     dc.SetBackgroundColour(LightGrey);

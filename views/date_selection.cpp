@@ -42,7 +42,23 @@ const int GoSteps[4] = {100, 200, 500, 1000};
 
 }  // namespace
 
-TChartDateWindow::TChartDateWindow(Window* parent, std::string caption) : TAnalyzerWindow(parent, std::move(caption))
+const ResponseTable TDateSelectionWindow::DateSelectionTable{
+    {
+        OnCommand<TDateSelectionWindow>(cm_ShowSelectedDate, &TDateSelectionWindow::ShowSelectedDate),
+        OnButton<TDateSelectionWindow>(id_OpenSubView, &TDateSelectionWindow::OpenSubView),
+        OnButton<TDateSelectionWindow>(id_OneDrawBack, &TDateSelectionWindow::OneDrawBack),
+        OnButton<TDateSelectionWindow>(id_OneDrawAhead, &TDateSelectionWindow::OneDrawAhead),
+        OnButton<TDateSelectionWindow>(id_EightDrawsBack, &TDateSelectionWindow::EightDrawsBack),
+        OnButton<TDateSelectionWindow>(id_EightDrawsAhead, &TDateSelectionWindow::EightDrawsAhead),
+        OnButton<TDateSelectionWindow>(id_FirstDraw, &TDateSelectionWindow::FirstDraw),
+        OnButton<TDateSelectionWindow>(id_LastDraw, &TDateSelectionWindow::LastDraw),
+        OnCommands<TDateSelectionWindow>(cm_Back100, cm_Back1000, &TDateSelectionWindow::GoBack),
+        OnCommands<TDateSelectionWindow>(cm_Forward100, cm_Forward1000, &TDateSelectionWindow::GoForward),
+    },
+    &TAnalyzerWindow::SharedTable};
+
+TChartDateWindow::TChartDateWindow(Window* parent, std::string caption)
+    : TDateSelectionWindow(parent, std::move(caption))
 {
     ViewState = 5;
     AddDateButtons(*this, "View Chart", false);
@@ -51,7 +67,8 @@ TChartDateWindow::TChartDateWindow(Window* parent, std::string caption) : TAnaly
     SelectedDraw = std::int16_t(DrawCount - 1);
 }
 
-TEntryDateWindow::TEntryDateWindow(Window* parent, std::string caption) : TAnalyzerWindow(parent, std::move(caption))
+TEntryDateWindow::TEntryDateWindow(Window* parent, std::string caption)
+    : TDateSelectionWindow(parent, std::move(caption))
 {
     ViewState = 7;
     AddDateButtons(*this, "Enter/Change Data", true);
@@ -62,7 +79,7 @@ TEntryDateWindow::TEntryDateWindow(Window* parent, std::string caption) : TAnaly
 }
 
 TArchiveDateWindow::TArchiveDateWindow(Window* parent, std::string caption)
-    : TAnalyzerWindow(parent, std::move(caption))
+    : TDateSelectionWindow(parent, std::move(caption))
 {
     ViewState = 8;
     AddDateButtons(*this, "View Graph", false);
@@ -71,7 +88,7 @@ TArchiveDateWindow::TArchiveDateWindow(Window* parent, std::string caption)
     SelectedDraw = 0;
 }
 
-void TAnalyzerWindow::PaintCalendarFrame(DeviceContext& dc)
+void TDateSelectionWindow::Paint(DeviceContext& dc)
 {
     dc.SetBackgroundColour(LightGrey);
     FrameBox(dc, 1, 1, 636, 438, 3, Red);
@@ -110,7 +127,7 @@ void TAnalyzerWindow::PaintCalendarFrame(DeviceContext& dc)
 }
 
 // Every text and frame covers what an earlier date left at its place.
-void TAnalyzerWindow::ShowSelectedDate()
+void TDateSelectionWindow::ShowSelectedDate()
 {
     auto dc = GetDC();
     dc.SetBackgroundColour(LightGrey);
@@ -141,7 +158,7 @@ void TAnalyzerWindow::ShowSelectedDate()
     dc.TextOut(586, 168, NumberCell(draw[7]));
 }
 
-void TAnalyzerWindow::MoveSelection(int draws)
+void TDateSelectionWindow::MoveSelection(int draws)
 {
     if (ViewState >= 11)
         return;
@@ -155,20 +172,23 @@ void TAnalyzerWindow::MoveSelection(int draws)
     SendInternalCommand(cm_ShowSelectedDate);
 }
 
-void TAnalyzerWindow::OneDrawBack() { MoveSelection(-1); }
-void TAnalyzerWindow::OneDrawAhead() { MoveSelection(1); }
-void TAnalyzerWindow::EightDrawsBack() { MoveSelection(-8); }
-void TAnalyzerWindow::EightDrawsAhead() { MoveSelection(8); }
-void TAnalyzerWindow::GoBack(const Message& message) { MoveSelection(-GoSteps[message.id - cm_Back100]); }
-void TAnalyzerWindow::GoForward(const Message& message) { MoveSelection(GoSteps[message.id - cm_Forward100]); }
+void TDateSelectionWindow::OneDrawBack() { MoveSelection(-1); }
+void TDateSelectionWindow::OneDrawAhead() { MoveSelection(1); }
+void TDateSelectionWindow::EightDrawsBack() { MoveSelection(-8); }
+void TDateSelectionWindow::EightDrawsAhead() { MoveSelection(8); }
+void TDateSelectionWindow::GoBack(const Message& message) { MoveSelection(-GoSteps[message.id - cm_Back100]); }
+void TDateSelectionWindow::GoForward(const Message& message) { MoveSelection(GoSteps[message.id - cm_Forward100]); }
 
 // Back to draw 0, or as far back as the Enter or Change view reaches.
-void TAnalyzerWindow::FirstDraw() { MoveSelection(-SelectedDraw); }
+void TDateSelectionWindow::FirstDraw() { MoveSelection(-SelectedDraw); }
 
 // The last entered draw: slot 208 in the Enter or Change view.
-void TAnalyzerWindow::LastDraw() { MoveSelection(ViewState == 7 ? 208 - EntrySlot : DrawLimit - 1 - SelectedDraw); }
+void TDateSelectionWindow::LastDraw()
+{
+    MoveSelection(ViewState == 7 ? 208 - EntrySlot : DrawLimit - 1 - SelectedDraw);
+}
 
-void TAnalyzerWindow::OpenSubView()
+void TDateSelectionWindow::OpenSubView()
 {
     if (ViewState >= 11)
         return;

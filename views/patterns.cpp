@@ -5,6 +5,7 @@
 #include "framework/text.h"
 #include "history/draw_calendar.h"
 #include "history/draw_history.h"
+#include "views/number_candidate.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ int DrawColumnX(int entry) { return 3 * entry + 5; }
 
 const ResponseTable TPatternsWindow::PatternsTable{
     {OnMessage<TPatternsWindow>(MessageKind::LeftButtonDown, &TPatternsWindow::LeftButtonDown),
-     OnKeys<TPatternsWindow>(&TPatternsWindow::KeyDown)},
+     OnKeys<TPatternsWindow>(&TPatternsWindow::KeyDown),
+     OnCommand<TPatternsWindow>(cm_RedrawPatterns, &TPatternsWindow::RedrawPatterns)},
     &TAnalyzerWindow::SharedTable};
 
 TPatternsWindow::TPatternsWindow(Window* parent, std::string caption) : TAnalyzerWindow(parent, std::move(caption))
@@ -84,7 +86,7 @@ void TPatternsWindow::KeyDown(const Message& message)
 }
 
 // Draws every mark on every run, so a new indicated number or bonus mode needs no clearing.
-void TAnalyzerWindow::RedrawPatterns()
+void TPatternsWindow::RedrawPatterns()
 {
     auto dc = GetDC();
     dc.SetBackgroundColour(LightGrey);

@@ -17,4 +17,7 @@ private:
 
     void LeftButtonDown(const Message& message);
     void KeyDown(const Message& message);
+    // Applies a waiting press and draws the bonus text, the indicated number and every mark
+    // (cm_RedrawPatterns).
+    void RedrawPatterns();
 };

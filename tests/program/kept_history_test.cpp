@@ -5,6 +5,7 @@
 #include "app/start_history.h"
 #include "framework/ids.h"
 #include "history/history_file.h"
+#include "history/user_data_path.h"
 #include "support/case_names.h"
 #include "support/child_process.h"
 #include "support/files.h"
