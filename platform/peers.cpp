@@ -58,6 +58,8 @@ WindowPeer::WindowPeer(Window& window, QWidget* parent) : QWidget(parent), windo
         });
     }
     surface_ = new SurfaceView(window, this);
+    if (Menu* menu = window.GetMenu())
+        popups_ = std::make_unique<MenuPopups>(*menu, this);
 }
 
 void WindowPeer::KeepFocus()
