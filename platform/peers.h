@@ -24,8 +24,9 @@
 // any widget exists.
 void InstallAccessibility();
 
-// Shows a surface at the widget's top left corner, each device pixel of it on one of the screen.
-void ShowSurface(QWidget& widget, const Surface& surface);
+// Shows the area (logical pixels) of a surface placed at the widget's top left corner, each device
+// pixel of it on one of the screen: only what a paint event asks for is copied.
+void ShowSurface(QWidget& widget, const Surface& surface, const QRect& area);
 
 // On X, the decorations and functions that the window manager offers: Qt asks for a sizing
 // border and resizing on every window, fixed in size or not, so the layer writes the hints
