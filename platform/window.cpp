@@ -115,19 +115,26 @@ void Window::PaintPending()
     const bool erase = eraseInvalid_;
     invalid_ = {};
     eraseInvalid_ = false;
-    if (erase)
-        surface_.FillRect(area, class_.background);
     texts_.clear();
     textsLeftByTheLastDrop_ = 0;
     figures_.clear();
     DeviceContext dc(surface_, area, &texts_, &figures_);
+    if (erase)
+        dc.EraseBeforeDrawing(class_.background);
+    painting_ = &dc;
     Paint(dc);
+    painting_ = nullptr;
+    dc.FinishErase();
     peer_->ShowRedrawn(area);
 }
 
 Window::ClientDC::ClientDC(Window& window)
     : DeviceContext(window.surface_, window.surface_.Bounds(), &window.texts_, &window.figures_), window_(window)
-{}
+{
+    // What a paint has yet to erase is erased before this draws.
+    if (window.painting_)
+        window.painting_->FinishErase();
+}
 
 Window::ClientDC::~ClientDC()
 {

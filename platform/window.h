@@ -227,5 +227,6 @@ private:
     WindowClass class_;
     Rect invalid_;
     bool eraseInvalid_ = false;
+    DeviceContext* painting_ = nullptr;  // the context of the paint under way
     std::unique_ptr<WindowPeer> peer_;
 };
