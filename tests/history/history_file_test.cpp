@@ -1,6 +1,8 @@
 #include "history/history_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -256,21 +258,32 @@ TEST_F(FileOnDiskTest, ASaveRemovesTheTemporaryFilesOfKilledSavesAndNoOtherFile)
     const struct {
         const char* name;
         bool old;
+        bool empty;
+        bool locked;  // as a save under way holds its new file
         bool removed;
     } cases[] = {
-        {".history.csv.tallyhex-tmp-Ab12Cd", true, true},  // left by a killed save
-        {".history.csv.tallyhex-tmp-Ef34Gh", false, false},  // a save running now
-        {".other.csv.tallyhex-tmp-Ij56Kl", true, false},  // another file's
-        {".history.csv.backup", true, false},  // the user's own
-        {".history.csv.2024ab", true, false},
-        {".notes.txt.2024ab", true, false},
+        {".history.csv.tallyhex-tmp-Ab12Cd", true, false, false, true},  // left by a killed save
+        {".history.csv.tallyhex-tmp-Mn78Op", false, false, false, true},  // left by a save killed just now
+        {".history.csv.tallyhex-tmp-Ef34Gh", false, false, true, false},  // a save running now
+        {".history.csv.tallyhex-tmp-Qr90St", true, false, true, false},  // a save stopped for long (Ctrl-Z)
+        {".history.csv.tallyhex-tmp-Uv12Wx", false, true, false, false},  // a save that has not locked it yet
+        {".history.csv.tallyhex-tmp-Yz34Ab", true, true, false, true},  // empty, left long ago
+        {".other.csv.tallyhex-tmp-Ij56Kl", true, false, false, false},  // another file's
+        {".history.csv.backup", true, false, false, false},  // the user's own
+        {".history.csv.2024ab", true, false, false, false},
+        {".notes.txt.2024ab", true, false, false, false},
     };
     const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
     std::vector<std::string> kept = {"history.csv"};
+    std::vector<int> locks;
     for (const auto& file : cases) {
-        std::ofstream(directory / file.name) << "part of a save, or the user's\n";
+        std::ofstream(directory / file.name) << (file.empty ? "" : "part of a save, or the user's\n");
         if (file.old)
             fs::last_write_time(directory / file.name, hourAgo);
+        if (file.locked) {
+            locks.push_back(open((directory / file.name).c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(flock(locks.back(), LOCK_EX), 0);
+        }
         if (!file.removed)
             kept.push_back(file.name);
     }
@@ -278,6 +291,8 @@ TEST_F(FileOnDiskTest, ASaveRemovesTheTemporaryFilesOfKilledSavesAndNoOtherFile)
     std::string error;
     ASSERT_TRUE(WriteFileAtomically(directory / "history.csv", "new text\n", error)) << error;
     EXPECT_EQ(Entries(), kept);
+    for (const int fd : locks)
+        close(fd);
 }
 
 TEST_F(FileOnDiskTest, ALinkStaysALinkAndTheFileItLeadsToIsReplacedOrCreated)
