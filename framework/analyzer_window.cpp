@@ -2,7 +2,6 @@
 
 #include "framework/globals.h"
 #include "framework/ids.h"
-#include "framework/random_set.h"
 #include "platform/resources.h"
 
 const ResponseTable TAnalyzerWindow::SharedTable{
@@ -10,7 +9,6 @@ const ResponseTable TAnalyzerWindow::SharedTable{
     OnButton<TAnalyzerWindow>(id_ExitSubView, &TAnalyzerWindow::ExitSubView),
     OnButton<TAnalyzerWindow>(id_BonusIncluded, &TAnalyzerWindow::BonusIncluded),
     OnButton<TAnalyzerWindow>(id_BonusExcluded, &TAnalyzerWindow::BonusExcluded),
-    OnButton<TAnalyzerWindow>(id_GenerateRandom, &TAnalyzerWindow::GenerateRandom),
     OnButton<TAnalyzerWindow>(id_NumberDown, &TAnalyzerWindow::NumberDown),
     OnButton<TAnalyzerWindow>(id_NumberUp, &TAnalyzerWindow::NumberUp),
     OnCommands<TAnalyzerWindow>(cm_TestNumber1, cm_TestNumber54, &TAnalyzerWindow::SetTestedNumber),
@@ -177,12 +175,6 @@ void TAnalyzerWindow::NumberUp()
 {
     TestedNumber = TestedNumber >= 54 ? 1 : std::int16_t(TestedNumber + 1);
     ShowNewSelection(true);
-}
-
-void TAnalyzerWindow::GenerateRandom()
-{
-    InvalidateAnalysisArea();
-    GenerateRandomSet();
 }
 
 void TAnalyzerWindow::Destroyed() { LogoBitmap = {}; }

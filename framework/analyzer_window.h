@@ -46,7 +46,6 @@ protected:
     void BonusExcluded();
     void NumberDown();
     void NumberUp();
-    void GenerateRandom();
     void Destroyed();
     // The window system's close and the Escape key take the steps of the window's own way out.
     void LeaveAsked(const Message& message);

@@ -40,6 +40,14 @@ int LastEntrySlot() { return EntryCount < MaxDrawCount ? 209 : 208; }
 
 const int GoSteps[4] = {100, 200, 500, 1000};
 
+// The selected draw, with the texts of its date that the second-level views show.
+void SelectDraw(int draw)
+{
+    SelectedDraw = std::int16_t(draw);
+    DateText = Calendar::DateText(SelectedDraw);
+    ChartEndText = Calendar::ChartEndText(SelectedDraw);
+}
+
 }  // namespace
 
 const ResponseTable TDateSelectionWindow::DateSelectionTable{
@@ -64,7 +72,7 @@ TChartDateWindow::TChartDateWindow(Window* parent, std::string caption)
     AddDateButtons(*this, "View Chart", false);
     SetMenu(LoadMenu("menu5"));
     DrawLimit = DrawCount;
-    SelectedDraw = std::int16_t(DrawCount - 1);
+    SelectDraw(DrawCount - 1);
 }
 
 TEntryDateWindow::TEntryDateWindow(Window* parent, std::string caption)
@@ -75,7 +83,7 @@ TEntryDateWindow::TEntryDateWindow(Window* parent, std::string caption)
     SetMenu(LoadMenu("menu7"));
     EntrySlot = 208;
     EntryCount = DrawCount;
-    SelectedDraw = std::int16_t(DrawCount - 1);
+    SelectDraw(DrawCount - 1);
 }
 
 TArchiveDateWindow::TArchiveDateWindow(Window* parent, std::string caption)
@@ -85,7 +93,7 @@ TArchiveDateWindow::TArchiveDateWindow(Window* parent, std::string caption)
     AddDateButtons(*this, "View Graph", false);
     SetMenu(LoadMenu("menu8"));
     DrawLimit = DrawCount;
-    SelectedDraw = 0;
+    SelectDraw(0);
 }
 
 void TDateSelectionWindow::Paint(DeviceContext& dc)
@@ -133,10 +141,8 @@ void TDateSelectionWindow::ShowSelectedDate()
     dc.SetBackgroundColour(LightGrey);
 
     const Calendar::DrawDay date = Calendar::DrawDate(SelectedDraw);
-    DateText = Calendar::DateText(SelectedDraw);
     dc.SetTextColour(Yellow);
     dc.TextOut(320, 96, Widened(DateText, 50));
-    ChartEndText = Calendar::ChartEndText(SelectedDraw);
 
     dc.SetTextColour(Black);
     dc.TextOut(82, 24, Widened(std::string(Calendar::MonthNames[date.month]) + "  " + std::to_string(date.year), 30));
@@ -164,9 +170,9 @@ void TDateSelectionWindow::MoveSelection(int draws)
         return;
     if (ViewState == 7) {
         EntrySlot = std::int16_t(std::clamp(EntrySlot + draws, FirstEntrySlot(), LastEntrySlot()));
-        SelectedDraw = std::int16_t(EntryCount - 209 + EntrySlot);
+        SelectDraw(EntryCount - 209 + EntrySlot);
     } else {
-        SelectedDraw = std::int16_t(std::clamp(SelectedDraw + draws, 0, DrawLimit - 1));
+        SelectDraw(std::clamp(SelectedDraw + draws, 0, DrawLimit - 1));
     }
     // Also when nothing moved: the date is drawn again.
     SendInternalCommand(cm_ShowSelectedDate);

@@ -60,14 +60,16 @@ void TPatternsWindow::Paint(DeviceContext& dc)
     RedrawPatterns();
 }
 
-// A press waits in ClickY for the redraw, which turns it into the indicated number; a press
-// off the rows is never applied.
+// A press on a row indicates its number at once; a press off the rows is never applied.
 void TPatternsWindow::LeftButtonDown(const Message& message)
 {
     ClickX = std::int16_t(message.position.x);
     ClickY = std::int16_t(message.position.y);
-    if (OnARow(ClickY))
-        SendInternalCommand(cm_RedrawPatterns);
+    if (!OnARow(ClickY))
+        return;
+    TestedNumber = std::int16_t((ClickY - FirstRowY) / RowHeight + 1);
+    ClickY = -1;
+    SendInternalCommand(cm_RedrawPatterns);
 }
 
 void TPatternsWindow::KeyDown(const Message& message)
@@ -91,12 +93,6 @@ void TPatternsWindow::RedrawPatterns()
     auto dc = GetDC();
     dc.SetBackgroundColour(LightGrey);
     dc.SetTextColour(Blue);
-
-    if (OnARow(ClickY)) {
-        TestedNumber = std::int16_t((ClickY - FirstRowY) / RowHeight + 1);
-        ClickY = -1;
-    }
-
     dc.TextOut(350, 5, BonusMode == 7 ? "Included " : "Excluded");
     dc.SetTextColour(Yellow);
     dc.TextOut(604, 5, NumberField(TestedNumber, 2) + " ");
