@@ -55,6 +55,10 @@ std::array<std::int16_t, 100> CountSkips()
     return SkipCounts;
 }
 
+const ResponseTable TSkippingWindow::SkippingTable{
+    {OnCommand<TSkippingWindow>(cm_RedrawSkipping, &TSkippingWindow::RedrawSkipping)},
+    &TAnalyzerWindow::SharedTable};
+
 TSkippingWindow::TSkippingWindow(Window* parent, std::string caption) : TAnalyzerWindow(parent, std::move(caption))
 {
     ViewState = 9;
@@ -97,7 +101,7 @@ void TSkippingWindow::Paint(DeviceContext& dc)
     RedrawSkipping();
 }
 
-void TAnalyzerWindow::RedrawSkipping()
+void TSkippingWindow::RedrawSkipping()
 {
     auto dc = GetDC();
     dc.SetBackgroundColour(LightGrey);

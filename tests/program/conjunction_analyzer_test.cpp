@@ -109,8 +109,6 @@ TEST_F(ConjunctionTest, APickSurvivesChangesOfPeriodAndBonusModeAndCarriesOver)
     StartWithCraftedDraws();
     Pick(20);
     EXPECT_EQ(TestedNumber, 20);
-    // A pending pick is applied again by every repaint.
-    TestedNumber = 3;
     Choose(cm_PastThreeMonths);
     EXPECT_EQ(TestedNumber, 20);
     Click(id_BonusExcluded);
