@@ -449,7 +449,8 @@ TEST_F(FileOnDiskTest, ASaveBehindAHeldLockSaysSoWaitsAWhileAndGivesUp)
         file.lockPatience = test.patience;
         std::unique_ptr<ChildProcess> holder;
         if (test.holdFor) {
-            holder = std::make_unique<ChildProcess>(Launch{{flockProgram, "--exclusive", "--close", lock, "sleep", test.holdFor}});
+            holder = std::make_unique<ChildProcess>(
+                Launch{{flockProgram, "--exclusive", "--close", lock, "sleep", test.holdFor}});
             // Until the holder has it.
             for (int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC); fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0;
                  fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC)) {

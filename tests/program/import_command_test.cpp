@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <string>
 
 namespace {
@@ -62,15 +61,6 @@ protected:
                               directory.Path()});
         EXPECT_TRUE(program.WaitForEnd());
         return {program.Outcome(), program.Output(), program.Errors()};
-    }
-    // The files under directory and what each holds.
-    std::map<std::string, std::string> Files() const
-    {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(directory.Path()))
-            files[entry.path().lexically_relative(directory.Path())]
-                = entry.is_regular_file() ? ReadFile(entry.path()) : "";
-        return files;
     }
 };
 
@@ -285,13 +275,13 @@ TEST_F(ImportCommandTest, NoRunMisleads)
             test.prepare();
         struct stat before {};
         ASSERT_EQ(stat(history.c_str(), &before), 0);
-        const auto files = Files();
+        const auto files = FilesUnder(directory.Path());
         const Run run = Tallyhex(test.arguments);
         EXPECT_EQ(run.outcome, test.outcome);
         EXPECT_EQ(run.errors, test.errors);
         EXPECT_TRUE(test.outputEnd.empty() ? run.output.empty() : run.output.ends_with(test.outputEnd)) << run.output;
         if (!test.writes) {
-            EXPECT_EQ(Files(), files);
+            EXPECT_EQ(FilesUnder(directory.Path()), files);
         }
         struct stat after {};
         ASSERT_EQ(stat(history.c_str(), &after), 0);

@@ -108,18 +108,26 @@ std::set<std::string> LeftBeside(const fs::path& directory)
     return names;
 }
 
-TEST(CrashSafeSaveTest, AKilledSaveLeavesTheOldOrTheNewHistoryWhole)
-{
+// A history file saved once, the two histories that the saves into it write in turn, and the
+// random delays of the signals, from a seed the log shows.
+class CrashSafeSaveTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Save(1, path));
+        saveTime = SaveTime(directory / "timing.csv");
+    }
     const std::vector<DrawRecord> histories[2] = {Corrected(0), Corrected(1)};
     TemporaryDirectory directory;
     const fs::path path = directory / "history.csv";
-    ASSERT_TRUE(Save(1, path));
+    std::chrono::microseconds saveTime{};
+    const unsigned seed = std::random_device()();
+    std::mt19937 random{seed};
+    testing::ScopedTrace trace{__FILE__, __LINE__, "seed " + std::to_string(seed)};
+};
 
-    const auto saveTime = SaveTime(directory / "timing.csv");
-    std::random_device device;
-    const unsigned seed = device();
-    std::mt19937 random(seed);
-    SCOPED_TRACE("seed " + std::to_string(seed));
+TEST_F(CrashSafeSaveTest, AKilledSaveLeavesTheOldOrTheNewHistoryWhole)
+{
 
     int survived = 0;
     int found[2] = {};
@@ -163,17 +171,8 @@ TEST(CrashSafeSaveTest, AKilledSaveLeavesTheOldOrTheNewHistoryWhole)
               << " kills left a temporary file beside it, " << removedLater << " of those removed by later saves\n";
 }
 
-TEST(CrashSafeSaveTest, ASaveStoppedByASignalLeavesNothingBesideAndEndsAsTheSignalEndsAProgram)
+TEST_F(CrashSafeSaveTest, ASaveStoppedByASignalLeavesNothingBesideAndEndsAsTheSignalEndsAProgram)
 {
-    const std::vector<DrawRecord> histories[2] = {Corrected(0), Corrected(1)};
-    TemporaryDirectory directory;
-    const fs::path path = directory / "history.csv";
-    ASSERT_TRUE(Save(1, path));
-    const auto saveTime = SaveTime(directory / "timing.csv");
-    std::random_device device;
-    const unsigned seed = device();
-    std::mt19937 random(seed);
-    SCOPED_TRACE("seed " + std::to_string(seed));
 
     constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
     for (int stop = 1; stop <= Kills; ++stop) {
