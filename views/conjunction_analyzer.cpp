@@ -73,7 +73,8 @@ void TConjunctionWindow::Paint(DeviceContext& dc)
     BarChart::DrawFrame(dc, DarkRed, TestedNumber, 160);
     // The candidate is underlined below its label.
     if (KeyCandidate != 0)
-        DrawLine(dc, 10 * KeyCandidate + 55, 392, 10 * KeyCandidate + 63, 392, PenStyle::Solid, 2, Yellow);
+        DrawLine(dc, {BarChart::LabelX(KeyCandidate), 392}, {BarChart::LabelX(KeyCandidate) + 8, 392},
+                 {PenStyle::Solid, 2, Yellow});
     dc.SetTextColour(DarkRed);
     dc.TextOut(230, 5, PeriodLabels[TimePeriod]);
 
@@ -115,7 +116,7 @@ void TConjunctionWindow::Paint(DeviceContext& dc)
         ++value;
         if (value % labelStep == 0 && y < 340) {
             dc.TextOut(8, 347 - y, NumberField(value, 3));
-            DrawLine(dc, 36, 355 - y, 40, 355 - y, PenStyle::Solid, 1, Purple);
+            DrawLine(dc, {36, 355 - y}, {40, 355 - y}, {PenStyle::Solid, 1, Purple});
         }
     }
     dc.TextOut(8, 348, NumberField(least, 3));

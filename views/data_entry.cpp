@@ -29,7 +29,7 @@ void DrawHighlight(DeviceContext& dc, int number, Colour colour)
 {
     const int c = (number - 1) / 7;
     const int r = (number - 1) % 7;
-    TAnalyzerWindow::FrameBox(dc, 41 * c + 27, 39 * r + 146, 41 * c + 53, 39 * r + 172, 4, colour);
+    TAnalyzerWindow::FrameBox(dc, {41 * c + 27, 39 * r + 146, 41 * c + 53, 39 * r + 172}, 4, colour);
 }
 
 // The number of the grid cell under the last press, or 0 for none (the two empty cells of the
@@ -159,9 +159,9 @@ TDataEntryWindow::TDataEntryWindow(Window* parent, std::string caption) : TAnaly
 void TDataEntryWindow::Paint(DeviceContext& dc)
 {
     dc.SetBackgroundColour(LightGrey);
-    FrameBox(dc, 1, 1, 636, 438, 3, Red);
-    FillBox(dc, 355, 158, 630, 246, 5, Red);
-    FillBox(dc, 355, 257, 630, 345, 5, Magenta);
+    FrameBox(dc, {1, 1, 636, 438}, 3, Red);
+    FillBox(dc, {355, 158, 630, 246}, 5, Red);
+    FillBox(dc, {355, 257, 630, 345}, 5, Magenta);
 
     dc.SetTextColour(Navy);
     dc.TextOut(373, 174, "Use  Left Mouse Button  to  Select  or");
@@ -175,8 +175,8 @@ void TDataEntryWindow::Paint(DeviceContext& dc)
     dc.TextOut(80, 33, DateText);
 
     for (int k = 1; k <= 6; ++k)
-        FillBox(dc, 41 * k, 67, 41 * k + 38, 103, 3, Red);
-    FillBox(dc, 287, 67, 325, 103, 3, Magenta);
+        FillBox(dc, {41 * k, 67, 41 * k + 38, 103}, 3, Red);
+    FillBox(dc, {287, 67, 325, 103}, 3, Magenta);
 
     dc.SetTextColour(Navy);
     for (int c = 0; c <= 7; ++c)
@@ -184,7 +184,7 @@ void TDataEntryWindow::Paint(DeviceContext& dc)
             const int number = 7 * c + r + 1;
             if (number > 54)
                 continue;
-            FrameBox(dc, 41 * c + 21, 39 * r + 141, 41 * c + 58, 39 * r + 176, 3,
+            FrameBox(dc, {41 * c + 21, 39 * r + 141, 41 * c + 58, 39 * r + 176}, 3,
                      number == KeyCandidate ? Yellow : Navy);
             dc.TextOut(41 * c + 32, 39 * r + 151, NumberField(number, 2));
         }

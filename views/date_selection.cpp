@@ -99,9 +99,9 @@ TArchiveDateWindow::TArchiveDateWindow(Window* parent, std::string caption)
 void TDateSelectionWindow::Paint(DeviceContext& dc)
 {
     dc.SetBackgroundColour(LightGrey);
-    FrameBox(dc, 1, 1, 636, 438, 3, Red);
-    FrameBox(dc, 5, 5, 313, 434, 3, Magenta);
-    FrameBox(dc, 313, 5, 632, 434, 3, Magenta);
+    FrameBox(dc, {1, 1, 636, 438}, 3, Red);
+    FrameBox(dc, {5, 5, 313, 434}, 3, Magenta);
+    FrameBox(dc, {313, 5, 632, 434}, 3, Magenta);
 
     // The prompt also when the view repaints under its second-level view.
     dc.SetTextColour(Navy);
@@ -117,14 +117,14 @@ void TDateSelectionWindow::Paint(DeviceContext& dc)
     // boxes of the six regular numbers and the bonus number.
     for (int i = -1; i <= 7; ++i) {
         if (i == 0 || i == 7)
-            DrawLine(dc, 40 * i + 20, 14, 40 * i + 20, 301, PenStyle::Solid, 2, Blue);
+            DrawLine(dc, {40 * i + 20, 14}, {40 * i + 20, 301}, {PenStyle::Solid, 2, Blue});
         else if (i >= 1)
-            DrawLine(dc, 40 * i + 20, 50, 40 * i + 20, 300, PenStyle::Solid, 2, Blue);
+            DrawLine(dc, {40 * i + 20, 50}, {40 * i + 20, 300}, {PenStyle::Solid, 2, Blue});
         if (i >= 1 && i <= 6)
-            FrameBox(dc, 40 * i + 290, 158, 40 * i + 325, 194, 3, Magenta);
+            FrameBox(dc, {40 * i + 290, 158, 40 * i + 325, 194}, 3, Magenta);
         else if (i == 7)
-            FrameBox(dc, 580, 158, 615, 194, 3, Blue);
-        DrawLine(dc, 21, 36 * i + 50, 300, 36 * i + 50, PenStyle::Solid, 2, Blue);
+            FrameBox(dc, {580, 158, 615, 194}, 3, Blue);
+        DrawLine(dc, {21, 36 * i + 50}, {300, 36 * i + 50}, {PenStyle::Solid, 2, Blue});
     }
 
     dc.SetTextColour(Yellow);
@@ -151,7 +151,7 @@ void TDateSelectionWindow::ShowSelectedDate()
     for (int w = 1; w <= 6; ++w)
         for (int c = 1; c <= 7; ++c) {
             const std::string cell = Calendar::CellText(month, w, c);
-            FrameBox(dc, 40 * c - 15, 36 * w + 55, 40 * c + 14, 36 * w + 80, 3, cell == dayText ? Red : LightGrey);
+            FrameBox(dc, {40 * c - 15, 36 * w + 55, 40 * c + 14, 36 * w + 80}, 3, cell == dayText ? Red : LightGrey);
             dc.TextOut(40 * c - 12, 36 * w + 60, cell == "  " ? "     " : " " + cell + " ");
         }
 

@@ -44,9 +44,9 @@ TPatternsWindow::TPatternsWindow(Window* parent, std::string caption) : TAnalyze
 void TPatternsWindow::Paint(DeviceContext& dc)
 {
     dc.SetBackgroundColour(LightGrey);
-    FrameBox(dc, 1, 1, 636, 438, 3, Violet);
+    FrameBox(dc, {1, 1, 636, 438}, 3, Violet);
     for (int i = 1; i <= 208; ++i)
-        DrawLine(dc, DrawColumnX(i), 350, DrawColumnX(i), 356, PenStyle::Solid, 1, DarkRed);
+        DrawLine(dc, {DrawColumnX(i), 350}, {DrawColumnX(i), 356}, {PenStyle::Solid, 1, DarkRed});
 
     dc.SetTextColour(Navy);
     dc.TextOut(7, 366, "<-Two Years Ago");
@@ -108,7 +108,7 @@ void TPatternsWindow::RedrawPatterns()
                 : n == TestedNumber             ? Yellow
                 : n == KeyCandidate             ? Blue
                                                 : Purple;
-            FillBox(dc, DrawColumnX(i), 6 * n + 18, DrawColumnX(i) + 1, 6 * n + 23, 1, colour);
+            FillBox(dc, {DrawColumnX(i), 6 * n + 18, DrawColumnX(i) + 1, 6 * n + 23}, 1, colour);
             if (colour == Yellow)
                 drawings.push_back("number " + std::to_string(n) + " drawn on "
                                    + Calendar::DateText(DrawCount - 209 + i));
@@ -117,8 +117,8 @@ void TPatternsWindow::RedrawPatterns()
     if (KeyCandidate != 0)
         for (int n = 1; n <= 54; ++n) {
             const Colour colour = n == KeyCandidate ? Blue : LightGrey;
-            FillBox(dc, 4, 6 * n + 18, 6, 6 * n + 23, 1, colour);
-            FillBox(dc, 632, 6 * n + 18, 634, 6 * n + 23, 1, colour);
+            FillBox(dc, {4, 6 * n + 18, 6, 6 * n + 23}, 1, colour);
+            FillBox(dc, {632, 6 * n + 18, 634, 6 * n + 23}, 1, colour);
         }
     SayCandidate(drawings);
     dc.SayFigures(std::move(drawings));

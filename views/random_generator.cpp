@@ -79,7 +79,7 @@ void TRandomWindow::GenerateRandom()
 // Positions 0, 2 and 4 stand in the upper row, 1, 3 and 5 in the lower one.
 void TRandomWindow::Paint(DeviceContext& dc)
 {
-    FrameBox(dc, 1, 1, 636, 438, 3, Magenta);
+    FrameBox(dc, {1, 1, 636, 438}, 3, Magenta);
     std::vector<std::string> numbers;
     for (const std::uint8_t n : RandomSet)
         numbers.push_back(std::to_string(n));
@@ -88,8 +88,9 @@ void TRandomWindow::Paint(DeviceContext& dc)
     for (int k = 0; k <= 5; ++k) {
         const int n = RandomSet[k];
         const int v = k % 2 == 0 ? 0 : 198;
-        PenSelection figurePen(dc, {PenStyle::Solid, 1, PositionColours[k].figure});
-        FillBox(dc, 100 * k + 8, v + 10, 100 * k + 130, v + 180, 5, PositionColours[k].box);
+        DrawingStateSaver saved(dc);
+        dc.SelectPen({PenStyle::Solid, 1, PositionColours[k].figure});
+        FillBox(dc, {100 * k + 8, v + 10, 100 * k + 130, v + 180}, 5, PositionColours[k].box);
         const int tens = n / 10;
         const int units = n % 10;
         for (int r = 0; r <= 6; ++r)

@@ -4,12 +4,13 @@
 #include "framework/colours.h"
 #include "framework/ids.h"
 #include "support/program_fixture.h"
+#include "views/bar_chart.h"
 
 namespace {
 
 constexpr DrawRecord Filler{{40, 41, 42, 43, 44, 45, 46}};
 
-int BarX(int number) { return 10 * number + 59; }
+using BarChart::BarX;
 
 class ConjunctionTest : public ProgramTest {
 protected:
