@@ -25,6 +25,7 @@
 #include "support/files.h"
 #include "support/held_lock.h"
 #include "support/temporary_directory.h"
+#include "support/unprivileged_user.h"
 
 namespace {
 
@@ -394,8 +395,8 @@ TEST_F(FileOnDiskTest, ATargetThatCannotBeReplacedStaysAsItWas)
 
 TEST_F(FileOnDiskTest, AnUnreadableFileIsInvalid)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads unreadable files";
+    const UnprivilegedUser user(directory);
+    ASSERT_EQ(user.Problem(), "");
     const fs::path path = directory / "history.csv";
     std::ofstream(path) << ValidLines(1);
     fs::permissions(path, fs::perms::none);
@@ -406,8 +407,8 @@ TEST_F(FileOnDiskTest, AnUnreadableFileIsInvalid)
 
 TEST_F(FileOnDiskTest, AReadOnlyDirectoryFailsAndLeavesTheTargetUntouched)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only directories";
+    const UnprivilegedUser user(directory);
+    ASSERT_EQ(user.Problem(), "");
     const fs::path target = directory / "history.csv";
     std::ofstream(target) << "old\n";
     fs::permissions(directory, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,

@@ -11,6 +11,7 @@
 #include "support/files.h"
 #include "support/held_lock.h"
 #include "support/program_fixture.h"
+#include "support/unprivileged_user.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -213,11 +214,11 @@ TEST_P(FailedSaveTest, AFailedSaveSaysWhyAndKeepsTheViewTheEntryAndTheHistory)
     const auto test = std::find_if(std::begin(cases), std::end(cases),
                                    [](const auto& refusal) { return refusal.name == std::string(GetParam()); });
     ASSERT_NE(test, std::end(cases)) << "no case " << GetParam();
+    const UnprivilegedUser user(directory);
+    ASSERT_EQ(user.Problem(), "");
     const fs::path folder = directory / test->name;
     const fs::path file = folder / "history.csv";
     const std::string reason = test->before(folder);
-    if (reason.ends_with("Permission denied") && geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     StartOn(file.string(), "");
     if (test->meanwhile)
         test->meanwhile(folder);
