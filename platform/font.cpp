@@ -10,14 +10,18 @@
 
 namespace {
 
+// The family is installed for the toolkit under a name of its own, which no font of the machine
+// has: a machine may have another build of the font itself, which the toolkit would be free to
+// choose in its place.
 constexpr const char* FamilyName = "Tallyhex UI";
+constexpr const char* InstalledFamilyName = "Tallyhex Built-In UI";
 constexpr int StrikePixels[] = {ProgramFontPixels, 2 * ProgramFontPixels};
 
 QString StrikeResource(int pixelSize) { return QString(":/resources/TallyhexUI-Bold-%1.bdf").arg(pixelSize); }
 
 QFont MakeFont()
 {
-    QFont font(FamilyName);
+    QFont font(InstalledFamilyName);
     font.setPixelSize(ProgramFontPixels);
     font.setBold(true);
     font.setKerning(false);
@@ -41,12 +45,15 @@ const LoadedFont& Loaded()
             if (!file.open(QIODevice::ReadOnly))
                 return {{}, failure + ": " + file.errorString().toStdString()};
             font.strikes[k] = file.readAll();
-            const int id = QFontDatabase::addApplicationFontFromData(font.strikes[k]);
-            if (id < 0 || QFontDatabase::applicationFontFamilies(id) != QStringList{FamilyName})
+            const QByteArray installed = QByteArray(font.strikes[k])
+                                             .replace(QByteArray("FAMILY_NAME \"") + FamilyName + '"',
+                                                      QByteArray("FAMILY_NAME \"") + InstalledFamilyName + '"');
+            const int id = QFontDatabase::addApplicationFontFromData(installed);
+            if (id < 0 || QFontDatabase::applicationFontFamilies(id) != QStringList{InstalledFamilyName})
                 return {{}, failure + ": not a font the toolkit can read"};
         }
         const QFontInfo chosen(MakeFont());
-        if (chosen.family() != FamilyName || chosen.pixelSize() != ProgramFontPixels)
+        if (chosen.family() != InstalledFamilyName || chosen.pixelSize() != ProgramFontPixels)
             return {{}, "cannot load the program font: the toolkit chose another font in its place"};
         return font;
     }();

@@ -164,11 +164,15 @@ def space_apart(glyphs):
 
 
 def double_layout(glyphs, layout):
-    """Every glyph twice as wide as at 12 pixels, its ink centred, so that a text takes the same
-    place at scale 1 and 2."""
+    """Every glyph twice as wide as at 12 pixels, so that a text takes the same place at scale 1
+    and 2: its ink is centred in its cell and stays inside it with a column to spare; a 12 pixel
+    cell too narrow for that is widened."""
     for code, (left, advance, above, rows) in glyphs.items():
+        width = len(rows[0]) if rows else 0
+        small_left, small_advance, small_above, small_rows = layout[code]
+        layout[code] = (small_left, max(small_advance, (width + 2) // 2), small_above, small_rows)
         wanted = 2 * layout[code][1]
-        glyphs[code] = (left + (wanted - advance) // 2, wanted, above, rows)
+        glyphs[code] = (min(max(left + (wanted - advance) // 2, 0), wanted - width - 1), wanted, above, rows)
 
 
 def write_bdf(path, pixels, ascent, descent, glyphs):
@@ -209,15 +213,13 @@ def write_bdf(path, pixels, ascent, descent, glyphs):
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                                                 "..", "resources")
-    layout = None
+    strikes = {}
     for pixels, name in STRIKES.items():
-        ascent, descent, glyphs = read_pcf(os.path.join(SOURCE, name))
-        redraw(glyphs, REDRAWN[pixels])
-        if layout is None:
-            space_apart(glyphs)
-            layout = glyphs
-        else:
-            double_layout(glyphs, layout)
+        strikes[pixels] = read_pcf(os.path.join(SOURCE, name))
+        redraw(strikes[pixels][2], REDRAWN[pixels])
+    space_apart(strikes[12][2])
+    double_layout(strikes[24][2], strikes[12][2])
+    for pixels, (ascent, descent, glyphs) in strikes.items():
         write_bdf(os.path.join(folder, "TallyhexUI-Bold-%d.bdf" % pixels), pixels, ascent, descent, glyphs)
 
 
