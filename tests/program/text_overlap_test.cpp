@@ -21,8 +21,8 @@ namespace {
 // one piece, a blank none.
 int PiecesOf(char character)
 {
-    static const std::map<char, int> pieces = {{' ', 0}, {'i', 2}, {'j', 2}, {':', 2}, {';', 2}, {'=', 2},
-                                               {'"', 2}, {'!', 2}, {'?', 2}, {'%', 3}};
+    static const std::map<char, int> pieces
+        = {{' ', 0}, {'i', 2}, {'j', 2}, {':', 2}, {';', 2}, {'=', 2}, {'"', 2}, {'!', 2}, {'?', 2}, {'%', 3}};
     const auto found = pieces.find(character);
     return found == pieces.end() ? 1 : found->second;
 }
@@ -171,8 +171,9 @@ private:
             const Rect cell = Cell(other);
             const int limit = (next.x - 1) * scale_;
             if (next.x > text.x && cell.top < inkBottom && cell.bottom > inkTop && inkRight > limit)
-                Fault(index, "reaches " + std::to_string(inkRight - limit) + " device pixels into the column in front of "
-                                 + Describe(next));
+                Fault(index,
+                      "reaches " + std::to_string(inkRight - limit) + " device pixels into the column in front of "
+                          + Describe(next));
         }
 
         // Whole: no later text took any of its ink.
@@ -205,8 +206,9 @@ private:
                 continue;
             for (int y = cell.top; y < cell.bottom; ++y)
                 if (PixelAt(x, y) != above) {
-                    Fault(index, "breaks the line down device column " + std::to_string(x) + ", "
-                                     + std::to_string(cell.right - x) + " device pixels from the end of its cell");
+                    Fault(index,
+                          "breaks the line down device column " + std::to_string(x) + ", "
+                              + std::to_string(cell.right - x) + " device pixels from the end of its cell");
                     x = cell.right;
                     break;
                 }
@@ -245,8 +247,8 @@ private:
                 if (touches(x + dx, y + dy, dy != 0)) {
                     const int other = owner_[At(x + dx, y + dy)];
                     std::ostringstream what;
-                    what << (other >= 0 ? Describe(texts_[std::size_t(other)]) : "a line") << " at device ("
-                         << x + dx << ", " << y + dy << ")";
+                    what << (other >= 0 ? Describe(texts_[std::size_t(other)]) : "a line") << " at device (" << x + dx
+                         << ", " << y + dy << ")";
                     return what.str();
                 }
         return {};
@@ -286,8 +288,9 @@ private:
                     touching.insert(std::minmax(letter, next->second));
             }
         for (const auto& [first, second] : touching)
-            Fault(index, std::string("has letters that touch: ") + text.text[std::size_t(first)]
-                             + text.text[std::size_t(second)]);
+            Fault(index,
+                  std::string("has letters that touch: ") + text.text[std::size_t(first)]
+                      + text.text[std::size_t(second)]);
         std::map<int, int> pieces;  // by letter
         std::set<std::pair<int, int>> seen;
         for (const auto& [start, letter] : letterAt) {
@@ -308,8 +311,9 @@ private:
         }
         for (std::size_t k = 0; k < text.text.size(); ++k)
             if (pieces[int(k)] != PiecesOf(text.text[k]))
-                Fault(index, std::string("has ") + text.text[k] + " in " + std::to_string(pieces[int(k)]) + " pieces, not "
-                                 + std::to_string(PiecesOf(text.text[k])));
+                Fault(index,
+                      std::string("has ") + text.text[k] + " in " + std::to_string(pieces[int(k)]) + " pieces, not "
+                          + std::to_string(PiecesOf(text.text[k])));
     }
 
     const std::vector<DrawnText>& texts_;
