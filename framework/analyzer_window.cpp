@@ -2,7 +2,6 @@
 
 #include "framework/globals.h"
 #include "framework/ids.h"
-#include "framework/random_set.h"
 #include "platform/resources.h"
 
 const ResponseTable TAnalyzerWindow::SharedTable{
@@ -10,7 +9,6 @@ const ResponseTable TAnalyzerWindow::SharedTable{
     OnButton<TAnalyzerWindow>(id_ExitSubView, &TAnalyzerWindow::ExitSubView),
     OnButton<TAnalyzerWindow>(id_BonusIncluded, &TAnalyzerWindow::BonusIncluded),
     OnButton<TAnalyzerWindow>(id_BonusExcluded, &TAnalyzerWindow::BonusExcluded),
-    OnButton<TAnalyzerWindow>(id_GenerateRandom, &TAnalyzerWindow::GenerateRandom),
     OnButton<TAnalyzerWindow>(id_NumberDown, &TAnalyzerWindow::NumberDown),
     OnButton<TAnalyzerWindow>(id_NumberUp, &TAnalyzerWindow::NumberUp),
     OnCommands<TAnalyzerWindow>(cm_TestNumber1, cm_TestNumber54, &TAnalyzerWindow::SetTestedNumber),
@@ -34,34 +32,36 @@ void TAnalyzerWindow::GetWindowClass(WindowClass& windowClass)
     LogoBitmap = LoadBitmap("bitmap_1");
 }
 
-void TAnalyzerWindow::DrawLine(DeviceContext& dc, int x1, int y1, int x2, int y2, PenStyle style, int width,
-                               Colour colour)
+void TAnalyzerWindow::DrawLine(DeviceContext& dc, Point from, Point to, const Pen& pen)
 {
-    PenSelection pen(dc, {style, width, colour});
-    dc.MoveTo(x1, y1);
-    dc.LineTo(x2, y2);
+    DrawingStateSaver saved(dc);
+    dc.SelectPen(pen);
+    dc.MoveTo(from.x, from.y);
+    dc.LineTo(to.x, to.y);
 }
 
-void TAnalyzerWindow::FillBox(DeviceContext& dc, int left, int top, int right, int bottom, int width, Colour colour)
+void TAnalyzerWindow::FillBox(DeviceContext& dc, const Rect& box, int width, Colour colour)
 {
-    PenSelection pen(dc, {PenStyle::Solid, width, colour});
-    BrushSelection brush(dc, {LightGrey});
-    dc.Rectangle(left, top, right, bottom);
+    DrawingStateSaver saved(dc);
+    dc.SelectPen({PenStyle::Solid, width, colour});
+    dc.SelectBrush({LightGrey});
+    dc.Rectangle(box.left, box.top, box.right, box.bottom);
 }
 
-void TAnalyzerWindow::FrameBox(DeviceContext& dc, int left, int top, int right, int bottom, int width, Colour colour)
+void TAnalyzerWindow::FrameBox(DeviceContext& dc, const Rect& box, int width, Colour colour)
 {
-    PenSelection pen(dc, {PenStyle::Solid, width, colour});
-    dc.MoveTo(left, top);
-    dc.LineTo(right, top);
-    dc.LineTo(right, bottom);
-    dc.LineTo(left, bottom);
-    dc.LineTo(left, top);
+    DrawingStateSaver saved(dc);
+    dc.SelectPen({PenStyle::Solid, width, colour});
+    dc.MoveTo(box.left, box.top);
+    dc.LineTo(box.right, box.top);
+    dc.LineTo(box.right, box.bottom);
+    dc.LineTo(box.left, box.bottom);
+    dc.LineTo(box.left, box.top);
 }
 
-void TAnalyzerWindow::BlitBitmap(DeviceContext& dc, int x, int y, const Bitmap& bitmap) const
+void TAnalyzerWindow::BlitBitmap(DeviceContext& dc, Point topLeft, const Bitmap& bitmap) const
 {
-    dc.CopyBitmap(x, y, bitmap);
+    dc.CopyBitmap(topLeft.x, topLeft.y, bitmap);
 }
 
 void TAnalyzerWindow::InvalidateAnalysisArea() { InvalidateRect({3, 3, 637, 394}, false); }
@@ -177,12 +177,6 @@ void TAnalyzerWindow::NumberUp()
 {
     TestedNumber = TestedNumber >= 54 ? 1 : std::int16_t(TestedNumber + 1);
     ShowNewSelection(true);
-}
-
-void TAnalyzerWindow::GenerateRandom()
-{
-    InvalidateAnalysisArea();
-    GenerateRandomSet();
 }
 
 void TAnalyzerWindow::Destroyed() { LogoBitmap = {}; }

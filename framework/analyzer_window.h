@@ -25,11 +25,12 @@ public:
 
     static const ResponseTable SharedTable;
 
-    // Drawing primitives: each leaves the device context's pen and brush as it found them.
-    static void DrawLine(DeviceContext& dc, int x1, int y1, int x2, int y2, PenStyle style, int width, Colour colour);
-    static void FillBox(DeviceContext& dc, int left, int top, int right, int bottom, int width, Colour colour);
-    static void FrameBox(DeviceContext& dc, int left, int top, int right, int bottom, int width, Colour colour);
-    void BlitBitmap(DeviceContext& dc, int x, int y, const Bitmap& bitmap) const;
+    // Drawing primitives: each leaves the device context's pen and brush as it found them. A box
+    // is bordered by a solid pen of the given width and colour along its four corners.
+    static void DrawLine(DeviceContext& dc, Point from, Point to, const Pen& pen);
+    static void FillBox(DeviceContext& dc, const Rect& box, int width, Colour colour);  // light grey inside
+    static void FrameBox(DeviceContext& dc, const Rect& box, int width, Colour colour);  // the inside untouched
+    void BlitBitmap(DeviceContext& dc, Point topLeft, const Bitmap& bitmap) const;
 
     // Repaints the analysis area, above the row of buttons, without erasing it.
     void InvalidateAnalysisArea();
@@ -46,7 +47,6 @@ protected:
     void BonusExcluded();
     void NumberDown();
     void NumberUp();
-    void GenerateRandom();
     void Destroyed();
     // The window system's close and the Escape key take the steps of the window's own way out.
     void LeaveAsked(const Message& message);

@@ -40,6 +40,14 @@ int LastEntrySlot() { return EntryCount < MaxDrawCount ? 209 : 208; }
 
 const int GoSteps[4] = {100, 200, 500, 1000};
 
+// The selected draw, with the texts of its date that the second-level views show.
+void SelectDraw(int draw)
+{
+    SelectedDraw = std::int16_t(draw);
+    DateText = Calendar::DateText(SelectedDraw);
+    ChartEndText = Calendar::ChartEndText(SelectedDraw);
+}
+
 }  // namespace
 
 const ResponseTable TDateSelectionWindow::DateSelectionTable{
@@ -64,7 +72,7 @@ TChartDateWindow::TChartDateWindow(Window* parent, std::string caption)
     AddDateButtons(*this, "View Chart", false);
     SetMenu(LoadMenu("menu5"));
     DrawLimit = DrawCount;
-    SelectedDraw = std::int16_t(DrawCount - 1);
+    SelectDraw(DrawCount - 1);
 }
 
 TEntryDateWindow::TEntryDateWindow(Window* parent, std::string caption)
@@ -75,7 +83,7 @@ TEntryDateWindow::TEntryDateWindow(Window* parent, std::string caption)
     SetMenu(LoadMenu("menu7"));
     EntrySlot = 208;
     EntryCount = DrawCount;
-    SelectedDraw = std::int16_t(DrawCount - 1);
+    SelectDraw(DrawCount - 1);
 }
 
 TArchiveDateWindow::TArchiveDateWindow(Window* parent, std::string caption)
@@ -85,15 +93,15 @@ TArchiveDateWindow::TArchiveDateWindow(Window* parent, std::string caption)
     AddDateButtons(*this, "View Graph", false);
     SetMenu(LoadMenu("menu8"));
     DrawLimit = DrawCount;
-    SelectedDraw = 0;
+    SelectDraw(0);
 }
 
 void TDateSelectionWindow::Paint(DeviceContext& dc)
 {
     dc.SetBackgroundColour(LightGrey);
-    FrameBox(dc, 1, 1, 636, 438, 3, Red);
-    FrameBox(dc, 5, 5, 313, 434, 3, Magenta);
-    FrameBox(dc, 313, 5, 632, 434, 3, Magenta);
+    FrameBox(dc, {1, 1, 636, 438}, 3, Red);
+    FrameBox(dc, {5, 5, 313, 434}, 3, Magenta);
+    FrameBox(dc, {313, 5, 632, 434}, 3, Magenta);
 
     // The prompt also when the view repaints under its second-level view.
     dc.SetTextColour(Navy);
@@ -109,14 +117,14 @@ void TDateSelectionWindow::Paint(DeviceContext& dc)
     // boxes of the six regular numbers and the bonus number.
     for (int i = -1; i <= 7; ++i) {
         if (i == 0 || i == 7)
-            DrawLine(dc, 40 * i + 20, 14, 40 * i + 20, 301, PenStyle::Solid, 2, Blue);
+            DrawLine(dc, {40 * i + 20, 14}, {40 * i + 20, 301}, {PenStyle::Solid, 2, Blue});
         else if (i >= 1)
-            DrawLine(dc, 40 * i + 20, 50, 40 * i + 20, 300, PenStyle::Solid, 2, Blue);
+            DrawLine(dc, {40 * i + 20, 50}, {40 * i + 20, 300}, {PenStyle::Solid, 2, Blue});
         if (i >= 1 && i <= 6)
-            FrameBox(dc, 40 * i + 290, 158, 40 * i + 325, 194, 3, Magenta);
+            FrameBox(dc, {40 * i + 290, 158, 40 * i + 325, 194}, 3, Magenta);
         else if (i == 7)
-            FrameBox(dc, 580, 158, 615, 194, 3, Blue);
-        DrawLine(dc, 21, 36 * i + 50, 300, 36 * i + 50, PenStyle::Solid, 2, Blue);
+            FrameBox(dc, {580, 158, 615, 194}, 3, Blue);
+        DrawLine(dc, {21, 36 * i + 50}, {300, 36 * i + 50}, {PenStyle::Solid, 2, Blue});
     }
 
     dc.SetTextColour(Yellow);
@@ -133,10 +141,8 @@ void TDateSelectionWindow::ShowSelectedDate()
     dc.SetBackgroundColour(LightGrey);
 
     const Calendar::DrawDay date = Calendar::DrawDate(SelectedDraw);
-    DateText = Calendar::DateText(SelectedDraw);
     dc.SetTextColour(Yellow);
     dc.TextOut(320, 96, Widened(DateText, 50));
-    ChartEndText = Calendar::ChartEndText(SelectedDraw);
 
     dc.SetTextColour(Black);
     dc.TextOut(82, 24, Widened(std::string(Calendar::MonthNames[date.month]) + "  " + std::to_string(date.year), 30));
@@ -145,7 +151,7 @@ void TDateSelectionWindow::ShowSelectedDate()
     for (int w = 1; w <= 6; ++w)
         for (int c = 1; c <= 7; ++c) {
             const std::string cell = Calendar::CellText(month, w, c);
-            FrameBox(dc, 40 * c - 15, 36 * w + 55, 40 * c + 14, 36 * w + 80, 3, cell == dayText ? Red : LightGrey);
+            FrameBox(dc, {40 * c - 15, 36 * w + 55, 40 * c + 14, 36 * w + 80}, 3, cell == dayText ? Red : LightGrey);
             dc.TextOut(40 * c - 12, 36 * w + 60, cell == "  " ? "     " : " " + cell + " ");
         }
 
@@ -164,9 +170,9 @@ void TDateSelectionWindow::MoveSelection(int draws)
         return;
     if (ViewState == 7) {
         EntrySlot = std::int16_t(std::clamp(EntrySlot + draws, FirstEntrySlot(), LastEntrySlot()));
-        SelectedDraw = std::int16_t(EntryCount - 209 + EntrySlot);
+        SelectDraw(EntryCount - 209 + EntrySlot);
     } else {
-        SelectedDraw = std::int16_t(std::clamp(SelectedDraw + draws, 0, DrawLimit - 1));
+        SelectDraw(std::clamp(SelectedDraw + draws, 0, DrawLimit - 1));
     }
     // Also when nothing moved: the date is drawn again.
     SendInternalCommand(cm_ShowSelectedDate);

@@ -17,7 +17,6 @@ private:
 
     void LeftButtonDown(const Message& message);
     void KeyDown(const Message& message);
-    // Applies a waiting press and draws the bonus text, the indicated number and every mark
-    // (cm_RedrawPatterns).
+    // Draws the bonus text, the indicated number and every mark (cm_RedrawPatterns).
     void RedrawPatterns();
 };
