@@ -21,8 +21,8 @@ std::string AsideName(const std::string& path)
 
 }  // namespace
 
-bool InstallStartHistory(const std::optional<std::string>& historyFile, const std::string& dataFile, std::string& error,
-                         std::string& notice)
+bool InstallStartHistory(const std::optional<std::string>& historyFile, const std::string& dataFile,
+                         BadDataFile badDataFile, std::string& error, std::string& notice)
 {
     KeptHistoryFile = {};
     const std::string path = historyFile ? *historyFile : dataFile;
@@ -40,7 +40,7 @@ bool InstallStartHistory(const std::optional<std::string>& historyFile, const st
         InstallBuiltInHistory();
         break;
     case HistoryReadResult::Status::Invalid:
-        if (historyFile) {
+        if (historyFile || badDataFile == BadDataFile::EndsTheRun) {
             error = read.error;
             return false;
         }

@@ -2,11 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 
@@ -41,8 +45,11 @@ bool WriteAll(int fd, std::string_view content)
     return true;
 }
 
-// A write killed before its rename leaves its temporary file behind. One older than any write
-// can take is such a leftover, and goes; no other name is ever touched.
+// A save holds its new file locked (flock) until it is renamed or removed, so a new file that no
+// program holds is what a killed save left, and goes before the next save takes room on the disk.
+// An empty one may be of a save that has not locked it yet, and goes only once it is older than
+// any save takes; so does one this user may not open (of a save by root cut short before it gave
+// the file to its owner). No other name is ever touched.
 void RemoveLeftoverTemporaries(const std::string& target)
 {
     constexpr time_t LeftoverAge = 10 * 60;
@@ -55,29 +62,102 @@ void RemoveLeftoverTemporaries(const std::string& target)
         const std::string_view file = entry->d_name;
         if (file.size() != prefix.size() + 6 || !file.starts_with(prefix))
             continue;
+        const int fd = openat(dirfd(entries), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         struct stat status {};
-        if (fstatat(dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)
-            && now - status.st_mtime > LeftoverAge)
+        const bool seen = fd >= 0 ? fstat(fd, &status) == 0
+                                  : fstatat(dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool old = now - status.st_mtime > LeftoverAge;
+        if (seen && S_ISREG(status.st_mode)
+            && (fd < 0 ? old : (status.st_size > 0 || old) && flock(fd, LOCK_EX | LOCK_NB) == 0))
             unlinkat(dirfd(entries), entry->d_name, 0);
+        if (fd >= 0)
+            close(fd);
     }
     closedir(entries);
 }
 
-// What may be replaced: a regular file with some write permission, or nothing yet; never a
-// device or a pipe, which a rename would take away. Sets mode to the file's or the default.
-bool CheckReplaceable(const std::string& target, mode_t& mode, std::string& error)
+// The signals that a user or the system sends to stop a program (kill, Ctrl-C, a closed terminal),
+// which end it by default.
+constexpr std::array<int, 3> EndingSignals = {SIGTERM, SIGINT, SIGHUP};
+
+// The new file of the replacement under way, which an ending signal removes before the program ends
+// as the signal ends it. The program replaces one file at a time, from one thread.
+char PendingTemporary[PATH_MAX];
+volatile std::sig_atomic_t HasPendingTemporary = 0;
+std::array<struct sigaction, EndingSignals.size()> ActionsBefore;
+
+extern "C" void RemovePendingTemporaryAndEnd(int signal)
 {
-    mode = 0644;
+    if (HasPendingTemporary)
+        unlink(PendingTemporary);
+    struct sigaction usual {};
+    usual.sa_handler = SIG_DFL;
+    sigemptyset(&usual.sa_mask);
+    sigaction(signal, &usual, nullptr);
+    // Held while this handler runs; delivered as it returns, the signal then ends the program.
+    raise(signal);
+}
+
+// The ending signals held back while it lives, so that no handler runs while the pending
+// temporary changes.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld()
+    {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : EndingSignals)
+            sigaddset(&ending, signal);
+        pthread_sigmask(SIG_BLOCK, &ending, &before_);
+    }
+    ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
+
+// Both with the ending signals held.
+void WatchTemporary(const std::string& path)
+{
+    if (path.size() < sizeof PendingTemporary) {
+        std::memcpy(PendingTemporary, path.c_str(), path.size() + 1);
+        HasPendingTemporary = 1;
+    }
+    struct sigaction removing {};
+    removing.sa_handler = RemovePendingTemporaryAndEnd;
+    sigemptyset(&removing.sa_mask);
+    for (std::size_t index = 0; index < EndingSignals.size(); ++index) {
+        sigaction(EndingSignals[index], nullptr, &ActionsBefore[index]);
+        // A signal that the program was started to ignore (nohup) stays ignored.
+        if (ActionsBefore[index].sa_handler != SIG_IGN)
+            sigaction(EndingSignals[index], &removing, nullptr);
+    }
+}
+
+void UnwatchTemporary()
+{
+    HasPendingTemporary = 0;
+    for (std::size_t index = 0; index < EndingSignals.size(); ++index)
+        sigaction(EndingSignals[index], &ActionsBefore[index], nullptr);
+}
+
+// What may be replaced: a regular file with some write permission, or nothing yet; never a
+// device or a pipe, which a rename would take away. Sets existing to the file's status.
+bool CheckReplaceable(const std::string& target, std::optional<struct stat>& existing, std::string& error)
+{
     struct stat status {};
+    existing.reset();
     if (stat(target.c_str(), &status) != 0)
         return true;
+    existing = status;
     if (S_ISDIR(status.st_mode))
         error = "cannot replace " + target + ": it is a directory";
     else if (!S_ISREG(status.st_mode))
         error = "cannot replace " + target + ": it is not a regular file";
     else if ((status.st_mode & 0222) == 0)
         error = "cannot replace " + target + ": it has no write permission";
-    mode = status.st_mode & 07777;
     return error.empty();
 }
 
@@ -161,26 +241,43 @@ WholeFile ReadWholeFile(const std::string& path, bool takesPipes, std::optional<
 
 Replacement::~Replacement()
 {
-    if (!temporary.empty())
+    if (!temporary.empty()) {
+        EndingSignalsHeld held;
         unlink(temporary.c_str());
+        UnwatchTemporary();
+    }
+    if (fd >= 0)
+        close(fd);
 }
 
 bool WriteReplacement(const std::string& path, std::string_view content, Replacement& replacement, std::string& error)
 {
-    mode_t mode = 0;
-    if (!FollowLinks(path, replacement.target, error) || !CheckReplaceable(replacement.target, mode, error))
+    std::optional<struct stat> existing;
+    if (!FollowLinks(path, replacement.target, error) || !CheckReplaceable(replacement.target, existing, error))
         return false;
+    RemoveLeftoverTemporaries(replacement.target);
 
     std::string temporary = Beside(replacement.target, TemporaryMarker) + "XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot create a temporary file in " + DirectoryOf(replacement.target) + ": " + SystemError();
-        return false;
+    {
+        EndingSignalsHeld held;
+        replacement.fd = mkostemp(temporary.data(), O_CLOEXEC);
+        if (replacement.fd < 0) {
+            error = "cannot create a temporary file in " + DirectoryOf(replacement.target) + ": " + SystemError();
+            return false;
+        }
+        replacement.temporary = temporary;
+        WatchTemporary(temporary);
     }
-    replacement.temporary = temporary;
+    const int fd = replacement.fd;
     struct stat written {};
     std::string failure;
-    if (fchmod(fd, mode) != 0)
+    // The owner and group go first, as changing them clears the set-id bits of the mode. A save
+    // by another user, root above all, must not take the file from its owner.
+    if (flock(fd, LOCK_EX) != 0)
+        failure = "cannot lock ";
+    else if (existing && fchown(fd, existing->st_uid, existing->st_gid) != 0)
+        failure = "cannot keep the owner of ";
+    else if (fchmod(fd, existing ? existing->st_mode & 07777 : 0644) != 0)
         failure = "cannot set the mode of ";
     else if (!WriteAll(fd, content))
         failure = "cannot write ";
@@ -190,11 +287,6 @@ bool WriteReplacement(const std::string& path, std::string_view content, Replace
         failure = "cannot write ";
     if (!failure.empty()) {
         error = failure + replacement.target + ": " + SystemError();
-        close(fd);
-        return false;
-    }
-    if (close(fd) != 0) {
-        error = "cannot write " + replacement.target + ": " + SystemError();
         return false;
     }
     replacement.written = IdentityOf(written);
@@ -204,14 +296,17 @@ bool WriteReplacement(const std::string& path, std::string_view content, Replace
 bool CommitReplacement(Replacement& replacement, std::string& error)
 {
     const std::string& target = replacement.target;
-    if (mode_t mode = 0; !CheckReplaceable(target, mode, error))
+    if (std::optional<struct stat> existing; !CheckReplaceable(target, existing, error))
         return false;
-    if (rename(replacement.temporary.c_str(), target.c_str()) != 0) {
-        error = "cannot replace " + target + ": " + SystemError();
-        return false;
+    {
+        EndingSignalsHeld held;
+        if (rename(replacement.temporary.c_str(), target.c_str()) != 0) {
+            error = "cannot replace " + target + ": " + SystemError();
+            return false;
+        }
+        replacement.temporary.clear();
+        UnwatchTemporary();
     }
-    replacement.temporary.clear();
-    RemoveLeftoverTemporaries(target);
 
     const std::string directory = DirectoryOf(target);
     const int directoryFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

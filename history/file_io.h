@@ -48,14 +48,17 @@ WholeFile ReadWholeFile(const std::string& path, bool takesPipes, std::optional<
 bool FollowLinks(const std::string& path, std::string& target, std::string& error);
 
 // Replaces path by content, all or nothing: writes a new file beside it, named
-// ".NAME.tallyhex-tmp-XXXXXX" (mode 0644, or the mode of the file it replaces), syncs it, renames it
-// over path and syncs the directory. A symbolic link stays: the file it leads to is replaced, or
-// created. Refused: a path that is no regular file, or one with no write permission at all, even
-// for root. On failure path is left as it was, the new file is removed, and error says why
-// ("cannot create a temporary file in DIR: ...", "cannot write PATH: No space left on device").
-// Only when the closing directory sync fails is path already replaced: then the result is false with
-// "PATH is replaced, but cannot sync DIR: ...", as the change may not survive a crash. Each write
-// removes the temporary files of writes to the same name killed more than ten minutes ago.
+// ".NAME.tallyhex-tmp-XXXXXX" (mode 0644, or the owner, group and mode of the file it replaces),
+// syncs it, renames it over path and syncs the directory. A symbolic link stays: the file it leads
+// to is replaced, or created. Refused: a path that is no regular file, or one with no write
+// permission at all, even for root; a file whose owner and group the new file cannot take ("cannot
+// keep the owner of PATH: Operation not permitted"). On failure path is left as it was, the new
+// file is removed, and error says why ("cannot create a temporary file in DIR: ...", "cannot write
+// PATH: No space left on device"). Only when the closing directory sync fails is path already
+// replaced: then the result is false with "PATH is replaced, but cannot sync DIR: ...", as the
+// change may not survive a crash. SIGTERM, SIGINT and SIGHUP during the write remove the new file
+// and then end the program as they do by default. Each write first removes the new files that
+// killed writes to the same name left (SIGKILL, a crash).
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error);
 
 // The two steps of WriteFileAtomically, for a caller that checks the file between them: a file's
@@ -64,6 +67,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
 struct Replacement {
     std::string target;  // the file replaced: the path with its links followed
     std::string temporary;  // empty once renamed or removed
+    int fd = -1;  // of the new file, locked to tell other saves that it is in use
     FileIdentity written;  // of the new file
 
     Replacement() = default;

@@ -243,7 +243,7 @@ bool SaveHistoryKept(HistoryFile& file, std::span<const DrawRecord> draws, std::
     if (!WriteReplacement(file.path, FormatHistory(draws), replacement, error))
         return false;
     SaveLock lock;
-    if (!lock.Take(replacement.target, error))
+    if (!lock.Take(replacement.target, file.lockPatience, error))
         return false;
     if (IdentityAt(replacement.target) != file.identity) {
         error = file.path + " was changed by another program since it was read";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -70,13 +71,16 @@ struct HistoryFile {
     std::string asidePath;
     // Of the file at path as this run last read or wrote it.
     FileIdentity identity;
+    // How long a save waits for the lock while another program holds it; then it gives up.
+    std::chrono::milliseconds lockPatience = std::chrono::seconds(10);
 };
 
 // Replaces the file by the given history (draws from index 0 on) as WriteFileAtomically does,
 // after renaming a file that failed to load aside, and holds the file's lock (SaveLock) from the
-// check of the file to the rename, so that saves of several runs never interleave. Refused, the file as it was: when
-// the file at path is no longer the one this run read or last wrote, error "PATH was changed by another program since
-// it was read". Without a path, nothing is written.
+// check of the file to the rename, so that saves of several runs never interleave; a lock that
+// another program holds longer than lockPatience fails the save. Refused, the file as it was:
+// when the file at path is no longer the one this run read or last wrote, error "PATH was changed
+// by another program since it was read". Without a path, nothing is written.
 bool SaveHistoryKept(HistoryFile& file, std::span<const DrawRecord> draws, std::string& error);
 
 // Saves a draw as SaveDraw does, keeping file and store alike: the history with the draw is

@@ -355,6 +355,16 @@ bool Application::Confirm(const std::string& caption, const std::string& text, c
                        QMessageBox::AcceptRole, true);
 }
 
+bool Application::OfferRetry(const std::string& caption, const std::string& text)
+{
+    if (options_.headless) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return false;
+    }
+    return AskQuestion(peer_->frame.isVisible() ? &peer_->frame : nullptr, caption, text, {}, "Retry",
+                       QMessageBox::AcceptRole, true);
+}
+
 bool Application::TakesDroppedFile() const
 {
     const Window* front = FrontWindow();
