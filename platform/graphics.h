@@ -3,6 +3,7 @@
 #include "platform/geometry.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -114,6 +115,13 @@ public:
     // cannot see them; they replace the lines said before.
     void SayFigures(std::vector<std::string> lines);
 
+    // The clip is to be erased with the background before anything is drawn on it, as a window's
+    // area is before its paint. The erase waits for the first drawing and leaves out what that
+    // drawing covers whole (a rectangle's box), whose pixels would be set twice.
+    void EraseBeforeDrawing(Colour background);
+    // Erases now what is still to be erased, but what covered holds.
+    void FinishErase(const Rect& covered = {});
+
     const Rect& Clip() const { return clip_; }
     // The part of the surface this context has drawn on so far.
     const Rect& Touched() const { return touched_; }
@@ -141,21 +149,32 @@ private:
     Colour backgroundColour_ = White;
     Point position_;
     Rect touched_;
+    std::optional<Colour> erase_;
 };
 
-// Selects a pen or brush for its own lifetime and puts the previous one back at the end.
-template <class Tool, Tool (DeviceContext::*Select)(const Tool&)>
-class Selection {
+// Notes the device context's pen, brush and text colours, and puts them back at the end of its
+// own life, whatever was selected or set meanwhile. The current position moves on with the
+// drawing, as a line drawn next goes on from where the last one ended.
+class DrawingStateSaver {
 public:
-    Selection(DeviceContext& dc, const Tool& tool) : dc_(dc), previous_((dc.*Select)(tool)) {}
-    ~Selection() { (dc_.*Select)(previous_); }
-    Selection(const Selection&) = delete;
-    Selection& operator=(const Selection&) = delete;
+    explicit DrawingStateSaver(DeviceContext& dc)
+        : dc_(dc), pen_(dc.CurrentPen()), brush_(dc.CurrentBrush()), textColour_(dc.TextColour()),
+          backgroundColour_(dc.BackgroundColour())
+    {}
+    ~DrawingStateSaver()
+    {
+        dc_.SelectPen(pen_);
+        dc_.SelectBrush(brush_);
+        dc_.SetTextColour(textColour_);
+        dc_.SetBackgroundColour(backgroundColour_);
+    }
+    DrawingStateSaver(const DrawingStateSaver&) = delete;
+    DrawingStateSaver& operator=(const DrawingStateSaver&) = delete;
 
 private:
     DeviceContext& dc_;
-    Tool previous_;
+    Pen pen_;
+    Brush brush_;
+    Colour textColour_;
+    Colour backgroundColour_;
 };
-
-using PenSelection = Selection<Pen, &DeviceContext::SelectPen>;
-using BrushSelection = Selection<Brush, &DeviceContext::SelectBrush>;
