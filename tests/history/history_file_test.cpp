@@ -199,6 +199,8 @@ TEST(HistoryFileReadTest, FileProblemsAreTold)
         std::string error;
     } cases[] = {
         {DataDirectory + "/no_such_file.csv", Status::Missing, DataDirectory + "/no_such_file.csv: does not exist"},
+        // A name is shown as any text from outside is.
+        {DataDirectory + "/no\nsuch\xFF.csv", Status::Missing, DataDirectory + "/no\\nsuch\\xff.csv: does not exist"},
         {DataDirectory + "/no_such_directory/history.csv", Status::Missing,
          DataDirectory + "/no_such_directory/history.csv: does not exist"},
         {DataDirectory, Status::Invalid, DataDirectory + ": is a directory"},
@@ -417,6 +419,28 @@ TEST_F(FileOnDiskTest, AReadOnlyDirectoryFailsAndLeavesTheTargetUntouched)
     EXPECT_FALSE(WriteFileAtomically(target, "new\n", error));
     EXPECT_EQ(error, "cannot create a temporary file in " + directory.string() + ": Permission denied");
     EXPECT_EQ(ReadFile(target), "old\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"history.csv"});
+}
+
+// A file shared through its group: the user who saves may write it, but cannot give the new file
+// its owner, so the save would take the file from its owner.
+TEST_F(FileOnDiskTest, ASaveThatCannotKeepTheOwnerIsRefused)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's file";
+    const fs::path target = directory / "history.csv";
+    WriteFile(target, "kept\n");
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_TRUE(nobody);
+    ASSERT_EQ(chown(target.c_str(), 0, nobody->pw_gid), 0);
+    fs::permissions(target, static_cast<fs::perms>(0664));
+    fs::permissions(directory, static_cast<fs::perms>(0777));
+    const UnprivilegedUser user;
+    ASSERT_EQ(user.Problem(), "");
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(target, "new\n", error));
+    EXPECT_EQ(error, "cannot keep the owner of " + target.string() + ": Operation not permitted");
+    EXPECT_EQ(ReadFile(target), "kept\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"history.csv"});
 }
 
