@@ -4,6 +4,7 @@
 #include "platform/peers.h"
 #include "platform/resources.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -128,7 +129,7 @@ WindowPeer::WindowPeer(Window& window, QWidget* parent) : QWidget(parent), windo
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     for (const ButtonInfo& info : window.Buttons()) {
-        auto* button = new PushButtonPeer(QString::fromStdString(info.caption), this);
+        auto* button = new PushButtonPeer(info, window, this);
         button->setGeometry(info.x, info.y, info.width, info.height);
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -293,7 +294,21 @@ FrameWidget::FrameWidget(Application& application)
 void FrameWidget::ShowWindow(Window* window, const QIcon& icon)
 {
     if (window) {
-        setWindowTitle(QString::fromStdString(window->Caption()));
+        const QString caption = QString::fromStdString(window->Caption());
+        if (caption != windowTitle() && isActiveWindow() && QAccessible::isActive()) {
+            // The frame shows another window: a screen reader hears it leave and the new one
+            // come, by its name.
+            renaming_ = true;
+            QAccessibleStateChangeEvent leaving(this, ActiveStateChange());
+            QAccessible::updateAccessibility(&leaving);
+            setWindowTitle(caption);
+            QAccessibleEvent renamed(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+            renaming_ = false;
+            QAccessibleStateChangeEvent coming(this, ActiveStateChange());
+            QAccessible::updateAccessibility(&coming);
+        }
+        setWindowTitle(caption);
         if (!icon.isNull())
             setWindowIcon(icon);
         // The main window is the one without a parent.
@@ -308,7 +323,17 @@ void FrameWidget::ShowWindow(Window* window, const QIcon& icon)
             }
         }
     }
+    shownWindow_ = window;
     BuildMenu(window ? window->GetMenu() : nullptr);
+}
+
+void FrameWidget::ShowChoices(const Window& window)
+{
+    for (const auto& [command, action] : actions_)
+        if (const std::optional<bool> chosen = window.CommandChosen(command)) {
+            action->setCheckable(true);
+            action->setChecked(*chosen);
+        }
 }
 
 bool FrameWidget::ShowsEnabled(int command) const
@@ -339,6 +364,11 @@ void FrameWidget::BuildMenu(Menu* menu)
             }
             QAction* action = qmenu->addAction(QString::fromStdString(item.text));
             action->setEnabled(item.enabled);
+            if (const std::optional<bool> chosen
+                = shownWindow_ ? shownWindow_->CommandChosen(item.command) : std::nullopt) {
+                action->setCheckable(true);
+                action->setChecked(*chosen);
+            }
             const int command = item.command;
             // Run once the popup has closed: the command may rebuild this very menu bar.
             QObject::connect(action, &QAction::triggered, this, [this, command] {
@@ -564,8 +594,14 @@ QApplication& Toolkit(int& argc, char** argv, const std::string& noDisplay)
 }  // namespace
 
 ApplicationPeer::ApplicationPeer(Application& application, int& argc, char** argv, const std::string& noDisplay)
-    : qt(Toolkit(argc, argv, noDisplay)), frame(application)
-{}
+    : qt(Toolkit(argc, argv, noDisplay)), frame(application), application_(application)
+{
+    QAccessible::installActivationObserver(this);
+}
+
+ApplicationPeer::~ApplicationPeer() { QAccessible::removeActivationObserver(this); }
+
+void ApplicationPeer::accessibilityActiveChanged(bool active) { application_.SpeechWantedChanged(active); }
 
 // --- Application ----------------------------------------------------------------------------
 
@@ -772,8 +808,9 @@ void Application::ShowFront()
         return;
     front->Peer()->show();
     front->Peer()->raise();
-    front->Peer()->TakeFocus();
+    // Named before the focus moves, so that a screen reader tells the window, then the focus.
     peer_->frame.ShowWindow(front, IconOf(front->Class().iconName));
+    front->Peer()->TakeFocus();
     // A window that comes to the front is erased with its class background, then painted.
     front->InvalidateRect(front->GetSurface().Bounds(), true);
 }
@@ -941,8 +978,20 @@ void Application::ProcessPending()
     // posts to itself are handled here; left alone, they would pile up with every window.
     if (options_.headless)
         QCoreApplication::sendPostedEvents();
-    if (Window* front = FrontWindow())
+    if (Window* front = FrontWindow()) {
         front->PaintPending();
+        peer_->frame.ShowChoices(*front);
+    }
+}
+
+bool Application::SpeechWanted() const { return options_.speech || QAccessible::isActive(); }
+
+void Application::SpeechWantedChanged(bool wanted)
+{
+    // The lines are made as a window draws: every window draws anew for the reader that came.
+    if (wanted)
+        for (const auto& window : windows_)
+            window->InvalidateRect(window->GetSurface().Bounds(), true);
 }
 
 bool Application::Screenshot(std::string& png, std::string& error)

@@ -6,6 +6,7 @@
 #include "platform/dialog.h"
 #include "platform/window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -18,7 +19,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
+
+// The state change that tells a window's activation.
+QAccessible::State ActiveStateChange();
 
 // Makes the surfaces and the frame known to assistive technologies as what they are; once, before
 // any widget exists.
@@ -28,38 +34,59 @@ void InstallAccessibility();
 void ShowSurface(QWidget& widget, const Surface& surface);
 
 // A window's surface on screen, below its push buttons and after them in the tab order: one
-// accessible object, named after the window's caption, whose text is the window's accessible
-// text, told anew after each redraw.
+// accessible text, named after the window's caption and described by its keys, whose lines are
+// the window's spoken lines, told anew after each redraw together with what changed.
 class SurfaceView : public QWidget {
 public:
     SurfaceView(Window& window, QWidget* parent);
 
     Window& Shown() const { return window_; }
     const QString& AccessibleText();
+    // What changed, while the surface holds the focus since the change; else the window's keys.
+    QString Description() const;
+    int Caret() const { return caret_; }
+    void MoveCaret(int offset);
     // The surface was drawn on inside area.
     void ShowRedrawn(const Rect& area);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void TellRedrawn();
+    // To the start of the line so many lines below (above, when negative) the caret's.
+    void MoveCaretByLines(int lines);
 
     Window& window_;
     QString accessibleText_;
     QString toldText_;  // as the last text-changed event gave it
+    std::vector<std::string> toldLines_;
+    QString news_;
+    int caret_ = 0;
     bool textStale_ = true;
     bool tellingScheduled_ = false;
 };
 
-// A push button that Return and Enter press as Space does.
+// A push button of a window, which Return and Enter press as Space does. While it has the
+// focus, its description tells what its last press changed.
 class PushButtonPeer : public QPushButton {
 public:
-    using QPushButton::QPushButton;
+    PushButtonPeer(const ButtonInfo& info, Window& window, QWidget* parent);
+
+    std::optional<bool> Chosen() const;
+    const QString& News() const { return news_; }
+    void TellNews(const QString& news);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    Window& window_;
+    int id_;
+    QString news_;
 };
 
 // Shows one window's surface with its push buttons, and passes on its mouse presses.
@@ -121,6 +148,11 @@ public:
     void ShowWindow(Window* window, const QIcon& icon);
     // Whether the menu bar shows the command's item enabled; false when it shows no such item.
     bool ShowsEnabled(int command) const;
+    // Checks the items whose choice is in force in the window (Window::CommandChosen).
+    void ShowChoices(const Window& window);
+    // Told as inactive while it takes another window's name, so that a screen reader hears the
+    // window change.
+    bool Renaming() const { return renaming_; }
     // Opens the help popup (Menu::HelpPopup), as a click on it would.
     void OpenHelpPopup();
     // Restored when minimised, raised and made the active window.
@@ -147,7 +179,9 @@ private:
     QAction* rightAlignment_;
     std::map<int, QAction*> actions_;
     Menu* shownMenu_ = nullptr;
+    const Window* shownWindow_ = nullptr;
     bool minimiseBox_ = true;
+    bool renaming_ = false;
 };
 
 // The second press of a double click never reaches a window that the first press opened: it is
@@ -172,11 +206,19 @@ private:
 
 // The toolkit's application object exists once per process, from the first Application on;
 // each Application has a frame of its own.
-class ApplicationPeer {
+class ApplicationPeer : private QAccessible::ActivationObserver {
 public:
     ApplicationPeer(Application& application, int& argc, char** argv, const std::string& noDisplay);
+    ~ApplicationPeer() override;
+    ApplicationPeer(const ApplicationPeer&) = delete;
+    ApplicationPeer& operator=(const ApplicationPeer&) = delete;
 
     QApplication& qt;
     FrameWidget frame;
     std::unique_ptr<DoubleClickGuard> doubleClicks;
+
+private:
+    void accessibilityActiveChanged(bool active) override;
+
+    Application& application_;
 };

@@ -2,10 +2,12 @@
 
 #include "framework/globals.h"
 #include "framework/ids.h"
+#include "framework/speech.h"
 #include "framework/text.h"
 #include "history/draw_history.h"
 #include "history/history_file.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -70,6 +72,12 @@ TDataEntryWindow::TDataEntryWindow(Window* parent, std::string caption) : TAnaly
     SetMenu(LoadMenu("menu_3"));
     AddButton(id_SaveNewData, "Save New Data and Exit", 353, 67, 279, 80);
     AddButton(id_ExitSubView, "Exit without Saving", 353, 356, 279, 80);
+    SetKeyboardSteps("The arrow keys show a candidate number in the grid and move it, Up and Down by one number, "
+                     "Left and Right by a column of seven. Space, Return or Enter picks it as a regular number, or "
+                     "drops it when it is picked; Shift+Space or the context-menu key makes it the bonus number. "
+                     "Page Up and Page Down read the entry line by line. Save New Data and Exit saves the draw once "
+                     "six numbers and the bonus are picked. "
+                     + CommonKeys());
     ClickX = 0;
     ClickY = 0;
     KeyCandidate = 0;
@@ -120,6 +128,7 @@ void TAnalyzerWindow::EntryClick()
     auto dc = GetDC();
     dc.SetBackgroundColour(LightGrey);
     const int number = PressedNumber();
+    const auto picked = [] { return std::to_string(6 - std::count(&EntryNumbers[1], &EntryNumbers[1] + 6, 0)); };
 
     if (ClickButton == 1) {
         // A regular number cannot be the bonus too; the old bonus needs no deselecting.
@@ -128,6 +137,7 @@ void TAnalyzerWindow::EntryClick()
                 DrawHighlight(dc, EntryNumbers[7], LightGrey);
             EntryNumbers[7] = std::uint8_t(number);
             DrawHighlight(dc, number, Magenta);
+            Announce("bonus number " + std::to_string(number));
         }
         ClickX = -1;
         ClickY = -1;
@@ -136,9 +146,13 @@ void TAnalyzerWindow::EntryClick()
             if (const int slot = RegularSlotOf(number); slot != 0) {
                 DrawHighlight(dc, number, LightGrey);
                 EntryNumbers[slot] = 0;
+                Announce("dropped " + std::to_string(number) + ", " + picked() + " of 6");
             } else if (const int freeSlot = RegularSlotOf(0); freeSlot != 0) {
                 EntryNumbers[freeSlot] = std::uint8_t(number);
                 DrawHighlight(dc, number, Red);
+                Announce("picked " + std::to_string(number) + ", " + picked() + " of 6");
+            } else {
+                Announce(std::to_string(number) + " not picked: 6 of 6 are picked, drop one first");
             }
         }
         // Empty slots gather at the front, the numbers after them in ascending order.
@@ -170,16 +184,18 @@ void TAnalyzerWindow::EntryClick()
         dc.TextOut(65, 114, "Data is INVALID and CAN'T be Saved");
     }
 
-    std::string regular;
-    for (int k = 1; k <= 6; ++k)
-        if (EntryNumbers[k] != 0)
-            regular += " " + std::to_string(EntryNumbers[k]);
-    std::vector<std::string> figures{
-        "regular numbers:" + (regular.empty() ? std::string(" none") : regular),
-        "bonus number: " + (EntryNumbers[7] != 0 ? std::to_string(EntryNumbers[7]) : std::string("none")),
-        EntryInvalid == 0 ? "the entry can be saved" : "the entry cannot be saved"};
-    SayCandidate(figures);
-    dc.SayFigures(std::move(figures));
+    Say([] {
+        std::string regular;
+        for (int k = 1; k <= 6; ++k)
+            if (EntryNumbers[k] != 0)
+                regular += " " + std::to_string(EntryNumbers[k]);
+        std::vector<std::string> lines{
+            "Enter New Data for: " + DateText, "regular numbers:" + (regular.empty() ? std::string(" none") : regular),
+            "bonus number: " + (EntryNumbers[7] != 0 ? std::to_string(EntryNumbers[7]) : std::string("none")),
+            EntryInvalid == 0 ? "the entry can be saved" : "the entry cannot be saved"};
+        SayCandidate(lines);
+        return lines;
+    });
 }
 
 void TDataEntryWindow::LeftButtonDown(const Message& message) { Press(message, 0); }
@@ -229,6 +245,8 @@ void TDataEntryWindow::SaveNewData()
         GetApplication().ShowMessage("Enter New Data", "The draw is not saved: " + error);
         return;
     }
+    // Told by the date view, which comes back to the front.
+    Parent()->Announce("saved " + DateText);
     // The date view stays on the saved draw; a new one is the last draw, in slot 208, now.
     EntryCount = DrawCount;
     EntrySlot = std::int16_t(SelectedDraw - EntryCount + 209);

@@ -2,6 +2,7 @@
 
 #include "framework/globals.h"
 #include "framework/ids.h"
+#include "framework/speech.h"
 
 #include <algorithm>
 #include <array>
@@ -58,6 +59,7 @@ TRandomWindow::TRandomWindow(Window* parent, std::string caption) : TAnalyzerWin
     AddButton(id_GenerateRandom, "Generate New Random Numbers", 7, 386, 410, 50);
     AddButton(id_ExitView, "Exit", 417, 386, 215, 50);
     SetMenu(LoadMenu("menu0"));
+    SetKeyboardSteps("Generate New Random Numbers draws six others. " + CommonKeys());
 }
 
 // Positions 0, 2 and 4 stand in the upper row, 1, 3 and 5 in the lower one.
@@ -65,10 +67,12 @@ void TRandomWindow::Paint(DeviceContext& dc)
 {
     FrameBox(dc, 1, 1, 636, 438, 3, Magenta);
     std::sort(RandomSet.begin(), RandomSet.end());
-    std::vector<std::string> numbers;
-    for (const std::uint8_t n : RandomSet)
-        numbers.push_back(std::to_string(n));
-    dc.SayFigures(std::move(numbers));
+    Say([] {
+        std::string numbers;
+        for (const std::uint8_t n : RandomSet)
+            numbers += " " + std::to_string(n);
+        return std::vector<std::string>{"random numbers:" + numbers};
+    });
 
     for (int k = 0; k <= 5; ++k) {
         const int n = RandomSet[k];
