@@ -186,12 +186,10 @@ DialogPeer::DialogPeer(Dialog& dialog, QWidget* owner)
     setWindowTitle(QString::fromStdString(dialog.Template().caption));
     setFixedSize(dialog.GetSurface().Width(), dialog.GetSurface().Height());
     setModal(true);
+    for (const auto& [text, area] : dialog.TextsAsRead())
+        new DialogTextLabel(QString::fromStdString(text), area, this);
     for (const DialogControl& control : dialog.Template().controls) {
         const Rect area = DialogUnitsToPixels(control.rect);
-        if (control.kind == DialogControl::Kind::Text || control.kind == DialogControl::Kind::CentredText) {
-            new DialogTextLabel(QString::fromStdString(control.text), area, this);
-            continue;
-        }
         if (control.kind != DialogControl::Kind::Button)
             continue;
         auto* button = new QPushButton(QString::fromStdString(control.text), this);

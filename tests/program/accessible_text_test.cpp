@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -370,6 +371,41 @@ TEST_F(AccessibleTextTest, ChoicesInForceAreChecked)
     EXPECT_EQ(Front().CommandChosen(cm_PastTwoYears + 2), true);
     EXPECT_EQ(Front().CommandChosen(cm_TestNumber1 + 1), true);
     EXPECT_EQ(Front().CommandChosen(cm_TestNumber1), false);
+}
+
+}  // namespace
+
+namespace {
+
+// A screen reader passes over labels of one or two words: the About box's name and version are
+// read with each other, and no dialog loses a text.
+TEST_F(AccessibleTextTest, EveryDialogIsReadWhole)
+{
+    std::vector<int> dialogs{cm_About};
+    CollectCommands(App().MainWindow()->GetMenu()->HelpPopup()->items, dialogs);
+    for (const int command : dialogs) {
+        StartWithTwoDraws();
+        Choose(command);
+        const Dialog* dialog = App().OpenDialog();
+        ASSERT_NE(dialog, nullptr) << command;
+        std::multiset<std::string> shown;
+        std::multiset<std::string> read;
+        for (const std::string& text : dialog->Texts())
+            for (std::istringstream words(text); !words.eof();)
+                if (std::string word; words >> word)
+                    shown.insert(word);
+        for (const Dialog::ReadText& text : dialog->TextsAsRead()) {
+            std::size_t count = 0;
+            for (std::istringstream words(text.text); !words.eof();)
+                if (std::string word; words >> word && ++count)
+                    read.insert(word);
+            EXPECT_GE(count, 3u) << command << ": " << text.text;
+        }
+        EXPECT_EQ(read, shown) << command;
+        if (command == cm_About) {
+            EXPECT_EQ(dialog->TextsAsRead().front().text, "Tallyhex Analyzer Version " TALLYHEX_VERSION);
+        }
+    }
 }
 
 }  // namespace
