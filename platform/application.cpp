@@ -271,7 +271,7 @@ public:
 
 FrameWidget::FrameWidget(Application& application)
     : application_(application), menuBar_(new QMenuBar(this)), clientArea_(new QWidget(this)),
-      rightAlignment_(new QAction(menuBar_))
+      rightAlignment_(new QAction(menuBar_)), news_(new NewsNotice(this))
 {
     setWindowFlags(FrameFlags(minimiseBox_));
     menuBar_->setNativeMenuBar(false);

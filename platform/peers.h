@@ -42,8 +42,6 @@ public:
 
     Window& Shown() const { return window_; }
     const QString& AccessibleText();
-    // What changed, while the surface holds the focus since the change; else the window's keys.
-    QString Description() const;
     int Caret() const { return caret_; }
     void MoveCaret(int offset);
     // The surface was drawn on inside area.
@@ -52,9 +50,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Tells the new text, and in a phrase what changed (Window::TakeNews).
     void TellRedrawn();
     // To the start of the line so many lines below (above, when negative) the caret's.
     void MoveCaretByLines(int lines);
@@ -63,29 +61,37 @@ private:
     QString accessibleText_;
     QString toldText_;  // as the last text-changed event gave it
     std::vector<std::string> toldLines_;
-    QString news_;
     int caret_ = 0;
     bool textStale_ = true;
     bool tellingScheduled_ = false;
 };
 
-// A push button of a window, which Return and Enter press as Space does. While it has the
-// focus, its description tells what its last press changed.
+// A push button of a window, which Return and Enter press as Space does.
 class PushButtonPeer : public QPushButton {
 public:
     PushButtonPeer(const ButtonInfo& info, Window& window, QWidget* parent);
 
+    // Whether the choice it stands for is in force (Window::ButtonChosen).
     std::optional<bool> Chosen() const;
-    const QString& News() const { return news_; }
-    void TellNews(const QString& news);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     Window& window_;
     int id_;
+};
+
+// What the last input changed, in a phrase, as a notification of the frame that a screen reader
+// speaks whatever has the focus; it takes no room on screen.
+class NewsNotice : public QWidget {
+public:
+    explicit NewsNotice(QWidget* frame);
+
+    const QString& News() const { return news_; }
+    void Tell(const QString& news);
+
+private:
     QString news_;
 };
 
@@ -153,6 +159,7 @@ public:
     // Told as inactive while it takes another window's name, so that a screen reader hears the
     // window change.
     bool Renaming() const { return renaming_; }
+    void TellNews(const QString& news) { news_->Tell(news); }
     // Opens the help popup (Menu::HelpPopup), as a click on it would.
     void OpenHelpPopup();
     // Restored when minimised, raised and made the active window.
@@ -182,6 +189,7 @@ private:
     const Window* shownWindow_ = nullptr;
     bool minimiseBox_ = true;
     bool renaming_ = false;
+    NewsNotice* news_;
 };
 
 // The second press of a double click never reaches a window that the first press opened: it is

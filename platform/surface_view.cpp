@@ -31,7 +31,7 @@ public:
         if (kind == QAccessible::Name)
             return QString::fromStdString(view_.Shown().Caption());
         if (kind == QAccessible::Description)
-            return view_.Description();
+            return QString::fromStdString(view_.Shown().KeyboardSteps());
         return QAccessibleWidget::text(kind);
     }
     QAccessible::State state() const override
@@ -86,8 +86,6 @@ public:
     {
         if (kind == QAccessible::Name)
             return button_.text().simplified();
-        if (kind == QAccessible::Description)
-            return button_.News();
         return QAccessibleWidget::text(kind);
     }
     QAccessible::State state() const override
@@ -129,23 +127,35 @@ private:
     FrameWidget& frame_;
 };
 
-// The surfaces, the push buttons and the frame.
+// The frame's notice of what an input changed: a notification, which a screen reader speaks as
+// it shows.
+class NoticeAccessible : public QAccessibleWidget {
+public:
+    explicit NoticeAccessible(NewsNotice* notice)
+        : QAccessibleWidget(notice, QAccessible::Notification), notice_(*notice)
+    {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? notice_.News() : QAccessibleWidget::text(kind);
+    }
+
+private:
+    NewsNotice& notice_;
+};
+
+// The surfaces, the push buttons, the notice and the frame.
 QAccessibleInterface* AccessibleFactory(const QString&, QObject* object)
 {
     if (auto* view = dynamic_cast<SurfaceView*>(object))
         return new SurfaceAccessible(view);
     if (auto* button = dynamic_cast<PushButtonPeer*>(object))
         return new ButtonAccessible(button);
+    if (auto* notice = dynamic_cast<NewsNotice*>(object))
+        return new NoticeAccessible(notice);
     if (auto* frame = dynamic_cast<FrameWidget*>(object))
         return new FrameAccessible(frame);
     return nullptr;
-}
-
-// Tells a change of a widget's description, as a screen reader speaks it for the focused one.
-void TellDescription(QWidget* widget)
-{
-    QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
 }
 
 }  // namespace
@@ -176,11 +186,6 @@ const QString& SurfaceView::AccessibleText()
         textStale_ = false;
     }
     return accessibleText_;
-}
-
-QString SurfaceView::Description() const
-{
-    return news_.isEmpty() ? QString::fromStdString(window_.KeyboardSteps()) : news_;
 }
 
 void SurfaceView::MoveCaret(int offset)
@@ -222,31 +227,16 @@ void SurfaceView::ShowRedrawn(const Rect& area)
 void SurfaceView::TellRedrawn()
 {
     tellingScheduled_ = false;
-    if (AccessibleText() == toldText_)
-        return;
-    QAccessibleTextUpdateEvent event(this, 0, toldText_, AccessibleText());
-    QAccessible::updateAccessibility(&event);
-    toldText_ = AccessibleText();
-    caret_ = std::min(caret_, int(toldText_.size()));
-    const QString news = QString::fromStdString(window_.TakeNews(toldLines_));
-    toldLines_ = window_.Spoken();
-    if (news.isEmpty())
-        return;
-    // Said by the object that has the focus: this surface, or the button that made the change.
-    QWidget* focused = QApplication::focusWidget();
-    if (focused == this) {
-        news_ = news;
-        TellDescription(this);
-    } else if (auto* button = dynamic_cast<PushButtonPeer*>(focused); button && parentWidget()->isAncestorOf(button)) {
-        button->TellNews(news);
+    if (AccessibleText() != toldText_) {
+        QAccessibleTextUpdateEvent event(this, 0, toldText_, AccessibleText());
+        QAccessible::updateAccessibility(&event);
+        toldText_ = AccessibleText();
+        caret_ = std::min(caret_, int(toldText_.size()));
     }
-}
-
-void SurfaceView::focusOutEvent(QFocusEvent* event)
-{
-    // The news was for the moment; on return the surface tells its keys again.
-    news_.clear();
-    QWidget::focusOutEvent(event);
+    const std::string news = window_.TakeNews(toldLines_);
+    toldLines_ = window_.Spoken();
+    if (auto* frame = dynamic_cast<FrameWidget*>(window()); frame && !news.empty())
+        frame->TellNews(QString::fromStdString(news));
 }
 
 void SurfaceView::paintEvent(QPaintEvent*)
@@ -285,21 +275,29 @@ void SurfaceView::keyPressEvent(QKeyEvent* event)
 }
 
 PushButtonPeer::PushButtonPeer(const ButtonInfo& info, Window& window, QWidget* parent)
-    : QPushButton(QString::fromStdString(info.caption), parent), window_(window), id_(info.id)
-{}
+    : QPushButton(parent), window_(window), id_(info.id)
+{
+    // Given once the button is this type, so that assistive technologies meet it as one.
+    setText(QString::fromStdString(info.caption));
+}
 
 std::optional<bool> PushButtonPeer::Chosen() const { return window_.ButtonChosen(id_); }
 
-void PushButtonPeer::TellNews(const QString& news)
+NewsNotice::NewsNotice(QWidget* frame) : QWidget(frame)
 {
-    news_ = news;
-    TellDescription(this);
+    // Nothing to see or to press: it only speaks.
+    setFixedSize(0, 0);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
 }
 
-void PushButtonPeer::focusOutEvent(QFocusEvent* event)
+void NewsNotice::Tell(const QString& news)
 {
-    news_.clear();
-    QPushButton::focusOutEvent(event);
+    news_ = news;
+    // Shown anew, so that a screen reader speaks it.
+    hide();
+    show();
 }
 
 DialogTextLabel::DialogTextLabel(const QString& text, const Rect& area, QWidget* dialog) : QLabel(text, dialog)

@@ -129,6 +129,8 @@ void TAnalyzerWindow::EntryClick()
     dc.SetBackgroundColour(LightGrey);
     const int number = PressedNumber();
     const auto picked = [] { return std::to_string(6 - std::count(&EntryNumbers[1], &EntryNumbers[1] + 6, 0)); };
+    std::string news;  // what the press changed, in a phrase
+    bool picking = false;
 
     if (ClickButton == 1) {
         // A regular number cannot be the bonus too; the old bonus needs no deselecting.
@@ -137,7 +139,7 @@ void TAnalyzerWindow::EntryClick()
                 DrawHighlight(dc, EntryNumbers[7], LightGrey);
             EntryNumbers[7] = std::uint8_t(number);
             DrawHighlight(dc, number, Magenta);
-            Announce("bonus number " + std::to_string(number));
+            news = "bonus number " + std::to_string(number);
         }
         ClickX = -1;
         ClickY = -1;
@@ -146,13 +148,14 @@ void TAnalyzerWindow::EntryClick()
             if (const int slot = RegularSlotOf(number); slot != 0) {
                 DrawHighlight(dc, number, LightGrey);
                 EntryNumbers[slot] = 0;
-                Announce("dropped " + std::to_string(number) + ", " + picked() + " of 6");
+                news = "dropped " + std::to_string(number) + ", " + picked() + " of 6";
             } else if (const int freeSlot = RegularSlotOf(0); freeSlot != 0) {
                 EntryNumbers[freeSlot] = std::uint8_t(number);
                 DrawHighlight(dc, number, Red);
-                Announce("picked " + std::to_string(number) + ", " + picked() + " of 6");
+                news = "picked " + std::to_string(number) + ", " + picked() + " of 6";
+                picking = true;
             } else {
-                Announce(std::to_string(number) + " not picked: 6 of 6 are picked, drop one first");
+                news = std::to_string(number) + " not picked: 6 of 6 are picked, drop one first";
             }
         }
         // Empty slots gather at the front, the numbers after them in ascending order.
@@ -176,6 +179,8 @@ void TAnalyzerWindow::EntryClick()
     for (int k = 1; k <= 7; ++k)
         if (EntryNumbers[k] == 0)
             EntryInvalid = 1;
+    if (!news.empty())
+        Announce(news + (picking && EntryInvalid == 0 ? ", the entry can be saved" : ""));
     if (EntryInvalid == 0) {
         dc.SetTextColour(Blue);
         dc.TextOut(62, 114, "    Data is VALID and CAN be Saved   ");
