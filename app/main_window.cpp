@@ -49,11 +49,12 @@ TMainWindow::TMainWindow() : TAnalyzerWindow(nullptr, "Tallyhex Analyzer")
 void TMainWindow::Paint(DeviceContext& dc)
 {
     {
-        BrushSelection brush(dc, {PanelNavy});
-        PenSelection pen(dc, {PenStyle::Solid, 1, PanelNavy});
+        DrawingStateSaver saved(dc);
+        dc.SelectBrush({PanelNavy});
+        dc.SelectPen({PenStyle::Solid, 1, PanelNavy});
         dc.RoundRect(170, 30, 470, 227, 30, 30);
     }
-    BlitBitmap(dc, 242, 37, LogoBitmap);
+    BlitBitmap(dc, {242, 37}, LogoBitmap);
 }
 
 void TMainWindow::OpenView(const Message& message)
@@ -124,9 +125,10 @@ void TMainWindow::ImportResults()
                              "Import")
         || !import.merge.changed)
         return;
-    std::string error;
-    if (!ReplaceHistoryKept(KeptHistoryFile, import.merge.draws, error)) {
-        SaveFailed = true;
-        application.ShowMessage(Caption, "Nothing is imported: " + error);
+    for (std::string error; !ReplaceHistoryKept(KeptHistoryFile, import.merge.draws, error); error.clear()) {
+        if (!application.OfferRetry(Caption, "Nothing is imported: " + error)) {
+            SaveFailed = true;
+            return;
+        }
     }
 }

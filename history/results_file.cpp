@@ -7,6 +7,7 @@
 
 #include "history/draw_calendar.h"
 #include "history/history_file.h"
+#include "history/text_lines.h"
 
 namespace {
 

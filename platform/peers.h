@@ -33,6 +33,11 @@ void InstallAccessibility();
 // Shows a surface at the widget's top left corner, each device pixel of it on one of the screen.
 void ShowSurface(QWidget& widget, const Surface& surface);
 
+// On X, the decorations and functions that the window manager offers: Qt asks for a sizing
+// border and resizing on every window, fixed in size or not, so the layer writes the hints
+// itself once the window exists.
+void WriteFixedSizeHints(QWidget& window, bool minimiseBox);
+
 // A window's surface on screen, below its push buttons and after them in the tab order: one
 // accessible text, named after the window's caption and described by its keys, whose lines are
 // the window's spoken lines, told anew after each redraw together with what changed.
