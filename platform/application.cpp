@@ -112,8 +112,7 @@ Window* Application::MakeWindow(std::unique_ptr<Window> window)
     const auto [registered, isNew] = classes_.try_emplace(created.ClassName());
     if (isNew)
         created.GetWindowClass(registered->second);
-    created.Attach(*this, registered->second,
-                   Surface(Window::ClientWidth, Window::ClientHeight, SurfaceScale(peer_->frame.devicePixelRatio())),
+    created.Attach(*this, registered->second, SurfaceScale(peer_->frame.devicePixelRatio()),
                    std::make_unique<WindowPeer>(created, peer_->frame.ClientArea()));
     if (Window* opener = FrontWindow())
         opener->Peer()->KeepFocus();
