@@ -224,7 +224,7 @@ std::string OptionsHelp()
     for (const CommandOption& option : Options) {
         std::string head = "  " + std::string(option.names);
         if (!option.value.empty())
-            head += " " + std::string(option.value);
+            head.append(" ").append(option.value);
         out += head;
         AppendWrapped(out, option.help, head.size(), HelpTextColumn);
         for (const OptionItem& item : option.items) {
@@ -243,15 +243,15 @@ std::string OptionsManual()
         out += ".TP\n";
         std::string names;
         for (std::string_view name : NamesOf(option))
-            names += (names.empty() ? "" : ", ") + RoffTerm(name);
+            names.append(names.empty() ? "" : ", ").append(RoffTerm(name));
         out += names;
         if (!option.value.empty())
-            out += " " + RoffTerm(option.value);
-        out += "\n" + RoffText(Sentence(option.help)) + "\n";
+            out.append(" ").append(RoffTerm(option.value));
+        out.append("\n").append(RoffText(Sentence(option.help))).append("\n");
         if (!option.items.empty()) {
             out += ".RS\n";
             for (const OptionItem& item : option.items)
-                out += ".TP\n" + RoffTerm(item.term) + "\n" + RoffText(item.text) + "\n";
+                out.append(".TP\n").append(RoffTerm(item.term)).append("\n").append(RoffText(item.text)).append("\n");
             out += ".RE\n";
         }
         if (!option.more.empty())

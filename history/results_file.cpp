@@ -17,7 +17,10 @@ constexpr int HighestMonthNumber = 12;
 constexpr std::size_t SampleLines = 50;
 constexpr std::size_t QuotedTextLimit = 40;
 
-std::string Quoted(std::string_view text) { return "\"" + CutForMessage(text, QuotedTextLimit) + "\""; }
+std::string Quoted(std::string_view text)
+{
+    return std::string("\"").append(CutForMessage(text, QuotedTextLimit)).append("\"");
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

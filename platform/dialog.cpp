@@ -105,7 +105,7 @@ std::vector<Dialog::ReadText> Dialog::TextsAsRead() const
         return count < 3;
     };
     const auto join = [](ReadText& into, const ReadText& other) {
-        into.text += " " + other.text;
+        into.text.append(" ").append(other.text);
         into.area = into.area.United(other.area);
     };
     std::vector<ReadText> read;

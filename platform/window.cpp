@@ -198,7 +198,7 @@ std::string Window::AccessibleText() const
 {
     std::string text;
     for (const std::string& line : spoken_)
-        text += (text.empty() ? "" : "\n") + line;
+        text.append(text.empty() ? "" : "\n").append(line);
     return text;
 }
 

@@ -147,7 +147,7 @@ std::vector<std::string> EntryLines()
     std::string regular;
     for (int k = 1; k <= 6; ++k)
         if (EntryNumbers[k] != 0)
-            regular += " " + std::to_string(EntryNumbers[k]);
+            regular.append(" ").append(std::to_string(EntryNumbers[k]));
     std::vector<std::string> lines{
         "Enter New Data for: " + DateText, "regular numbers:" + (regular.empty() ? std::string(" none") : regular),
         "bonus number: " + (EntryNumbers[7] != 0 ? std::to_string(EntryNumbers[7]) : std::string("none")),

@@ -69,7 +69,7 @@ std::vector<std::string> CalendarLines(const Calendar::DrawDay& date, const Draw
 {
     std::string numbers;
     for (int k = 1; k <= 6; ++k)
-        numbers += " " + std::to_string(draw[k]);
+        numbers.append(" ").append(std::to_string(draw[k]));
     const bool entered = !draw.IsMissing();
     std::vector<std::string> lines{"selected: " + DateText + "; "
                                        + (entered ? "numbers" + numbers + ", bonus " + std::to_string(draw[7])

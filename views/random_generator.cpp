@@ -85,7 +85,7 @@ void TRandomWindow::Paint(DeviceContext& dc)
     Say([] {
         std::string numbers;
         for (const std::uint8_t n : RandomSet)
-            numbers += " " + std::to_string(n);
+            numbers.append(" ").append(std::to_string(n));
         return std::vector<std::string>{"random numbers:" + numbers};
     });
 

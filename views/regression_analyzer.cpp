@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -72,8 +73,17 @@ void TRegressionWindow::Paint(DeviceContext& dc)
                 DrawLine(dc, {3 * j + 6, 365}, {3 * j + 6, 95}, {PenStyle::Solid, 2, Purple});
             }
 
-    // Each period's figures as the eye reads its row, with what the row shows only as a line.
-    std::vector<std::string> rows;
+    // Each period's figures as the eye reads its row, with the direction that only its line shows.
+    struct SpokenRow {
+        const char* label;
+        const char* direction;
+        std::string factor;
+        std::string correlation;
+        std::string determination;
+        std::string frequency;
+    };
+    std::array<SpokenRow, 5> spoken;
+    const std::string_view expectedText = BonusMode == 7 ? "{12.96%}" : "{11.11%}";
     for (int p = 1; p <= 5; ++p) {
         const PeriodRow& row = PeriodRows[p];
         const int y = 15 * p + 3;
@@ -116,7 +126,7 @@ void TRegressionWindow::Paint(DeviceContext& dc)
         }
         dc.TextOut(280, y, "Cor=");
         dc.TextOut(310, y, LeftPadded(correlationText, 8));
-        dc.TextOut(370, y, "{" + LeftPadded(determinationText, 6) + "%}");
+        dc.TextOut(370, y, std::string("{").append(LeftPadded(determinationText, 6)).append("%}"));
         dc.TextOut(130, y, "Reg.Factor=");
 
         const double LineStart = intercept;
@@ -127,8 +137,7 @@ void TRegressionWindow::Paint(DeviceContext& dc)
         dc.TextOut(470, y, "Freq=");
         const std::string frequencyText = FixedPoint(meanY * 100, 2) + "%";
         dc.TextOut(510, y, LeftPadded(frequencyText, 6));
-        const char* expectedText = BonusMode == 7 ? "12.96%" : "11.11%";
-        dc.TextOut(570, y, "{" + std::string(expectedText) + "}");
+        dc.TextOut(570, y, expectedText);
 
         // The right end stays at the period's own height; the left end shows the rise or fall
         // on the scale of the drawing lines, 270 pixels for a frequency of 1.
@@ -137,14 +146,26 @@ void TRegressionWindow::Paint(DeviceContext& dc)
         const int base = 365 - 34 * (p + 1);
         DrawLine(dc, {3 * s + 6, base + yB - yA}, {629, base}, {PenStyle::Solid, 3, row.colour});
         const char* direction = yB > yA ? "rising" : yB < yA ? "falling" : "level";
-        rows.push_back(std::string(row.label) + ": " + direction + ", Reg.Factor=" + factorText
-                       + ", Cor=" + correlationText + " {" + determinationText + "%}, Freq=" + frequencyText
-                       + ", expected " + expectedText);
+        spoken[std::size_t(p - 1)]
+            = {row.label, direction, factorText, correlationText, determinationText, frequencyText};
     }
     Say([&] {
-        std::vector<std::string> lines{"Tested number " + std::to_string(TestedNumber) + ", " + BonusPhrase() + "; "
-                                       + rows.front()};
-        lines.insert(lines.end(), rows.begin() + 1, rows.end());
+        std::vector<std::string> lines;
+        for (const SpokenRow& row : spoken)
+            lines.push_back(std::string(row.label)
+                                .append(": ")
+                                .append(row.direction)
+                                .append(", Reg.Factor=")
+                                .append(row.factor)
+                                .append(", Cor=")
+                                .append(row.correlation)
+                                .append(" {")
+                                .append(row.determination)
+                                .append("%}, Freq=")
+                                .append(row.frequency)
+                                .append(", expected ")
+                                .append(expectedText.substr(1, expectedText.size() - 2)));
+        lines.front().insert(0, "Tested number " + std::to_string(TestedNumber) + ", " + BonusPhrase() + "; ");
         return lines;
     });
 }
