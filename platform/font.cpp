@@ -23,11 +23,7 @@ QFont MakeFont(const QString& family, int pixelSize)
     font.setPixelSize(pixelSize);
     font.setBold(true);
     font.setKerning(false);
-    // The bitmap face has neither kerning nor ligatures: the toolkit need not shape its Latin texts
-    // (the captions of the push buttons, at each of their paints) to place each glyph by its
-    // advance.
-    font.setStyleStrategy(
-        QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias | QFont::PreferNoShaping));
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
