@@ -59,7 +59,7 @@ std::vector<std::string> SkippedLines(const ResultsReading& reading)
 {
     std::vector<std::string> lines;
     for (const SkippedLine& skipped : reading.skipped)
-        lines.push_back(std::to_string(skipped.line) + ": " + skipped.why);
+        lines.push_back(std::to_string(skipped.line) + ": " + skipped.reason + (skipped.detail.empty() ? "" : ": " + skipped.detail));
     return lines;
 }
 
