@@ -68,8 +68,8 @@ std::string_view TakeResultsLine(std::string_view& content)
         content = {};
         return line;
     }
-    const std::size_t next = content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n' ? end + 2
-                                                                                                         : end + 1;
+    const std::size_t next
+        = content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n' ? end + 2 : end + 1;
     content.remove_prefix(next);
     return line;
 }
@@ -422,8 +422,8 @@ std::vector<std::string> NameWords(std::string_view name)
     char previous = 0;
     for (const char c : name) {
         const bool letterOrDigit = IsLetter(c) || IsDigit(c);
-        const bool breaks = !letterOrDigit || (IsDigit(c) != IsDigit(previous) && previous != 0)
-            || (IsUpper(c) && IsLower(previous));
+        const bool breaks
+            = !letterOrDigit || (IsDigit(c) != IsDigit(previous) && previous != 0) || (IsUpper(c) && IsLower(previous));
         if (breaks && !word.empty()) {
             words.push_back(word);
             word.clear();
@@ -487,12 +487,14 @@ Column ColumnNamed(std::string_view header)
     if (HasWord(words, {"bonus", "bonusball", "bonusnumber", "extra", "additional", "supplementary", "supp"}))
         return {Kind::Bonus};
     // Columns of other figures that name a number or a ball: prizes, winners, ball sets, stars.
-    if (HasWord(words, {"set", "machine", "winner", "winners", "prize", "prizes", "division", "payout", "jackpot",
-                        "star", "stars", "lucky", "power", "powerball", "mega", "megaball", "sales", "amount"}))
+    if (HasWord(words,
+                {"set", "machine", "winner", "winners", "prize", "prizes", "division", "payout", "jackpot", "star",
+                 "stars", "lucky", "power", "powerball", "mega", "megaball", "sales", "amount"}))
         return {};
     const int place = PlaceOf(words);
-    if (place == 0 && HasWord(words, {"numbers", "balls", "results", "combination", "combinations", "winningnumbers",
-                                      "drawnnumbers"}))
+    if (place == 0
+        && HasWord(words,
+                   {"numbers", "balls", "results", "combination", "combinations", "winningnumbers", "drawnnumbers"}))
         return {Kind::AllNumbers};
     if (place > 0 && words.size() == 1)
         return {Kind::Number, place, true};
@@ -600,6 +602,15 @@ std::optional<Layout> HeaderLayout(const std::vector<std::string>& names, Separa
                 + ": which one dates the draw cannot be told";
         return std::nullopt;
     }
+    // Beside a "Bonus" column, an "Extra" or "Additional" one is some other figure.
+    const std::size_t namedBonus
+        = static_cast<std::size_t>(std::count_if(bonuses.begin(), bonuses.end(), [&](std::size_t column) {
+              return HasWord(NameWords(names[column]), {"bonus"});
+          }));
+    if (namedBonus == 1)
+        bonuses.erase(std::remove_if(bonuses.begin(), bonuses.end(),
+                                     [&](std::size_t column) { return !HasWord(NameWords(names[column]), {"bonus"}); }),
+                      bonuses.end());
     if (twice(bonuses)) {
         if (problem.empty())
             problem = "two bonus columns, " + ColumnName(layout, bonuses[0]) + " and " + ColumnName(layout, bonuses[1])
@@ -628,11 +639,11 @@ std::optional<Layout> HeaderLayout(const std::vector<std::string>& names, Separa
         layout.sequenceColumn = sequences[0];
 
     const int highestPlace = numbers.empty() ? 0 : numbers.rbegin()->first;
-    const bool allSix = std::all_of(numbers.begin(), numbers.end(), [](const auto&) { return true; })
-        && numbers.size() >= 6 && numbers.begin()->first == 1 && numbers.count(6) > 0;
+    bool allSix = true;
+    for (int place = 1; place <= 6; ++place)
+        allSix = allSix && numbers.count(place) > 0;
     const auto placesText = [&](int last) {
-        return "(" + Quoted(names[numbers.begin()->second[0]]) + " to " + Quoted(names[numbers.at(last).front()])
-            + ")";
+        return "(" + Quoted(names[numbers.begin()->second[0]]) + " to " + Quoted(names[numbers.at(last).front()]) + ")";
     };
     if (highestPlace > 6 && numbers.count(7)) {
         problem = std::to_string(highestPlace) + " main numbers " + placesText(highestPlace)
@@ -780,8 +791,8 @@ struct LineReader {
             return index < fields.size() ? std::string_view(fields[index]) : std::string_view();
         };
         if (layout.dateColumn) {
-            parts.date = JoinFields(fields, dateColumn, std::min(fields.size(), dateColumn + extra + 1),
-                                    layout.separator);
+            parts.date
+                = JoinFields(fields, dateColumn, std::min(fields.size(), dateColumn + extra + 1), layout.separator);
         } else {
             const std::string_view year = fieldOf(layout.dateParts[0]);
             const std::string_view month = fieldOf(layout.dateParts[1]);
@@ -818,8 +829,8 @@ std::pair<std::size_t, std::size_t> LayoutScore(const std::vector<SourceLine>& l
         const LineParts parts = reader.Split(lines[index].text);
         if (parts.problem || !ParseDate(parts.date))
             continue;
-        const bool allDigits
-            = std::all_of(parts.numbers.begin(), parts.numbers.end(), [](const std::string& n) { return AllDigits(n); });
+        const bool allDigits = std::all_of(parts.numbers.begin(), parts.numbers.end(),
+                                           [](const std::string& n) { return AllDigits(n); });
         if (!allDigits || parts.numbers.empty())
             continue;
         ++dated;
@@ -918,10 +929,7 @@ bool OnDrawDay(const Calendar::CalendarDate& date)
     return Calendar::IsValidDate(date) && Calendar::PlaceDate(date).kind == Calendar::DatePlace::Kind::Draw;
 }
 
-std::string LineAndDate(const PendingLine& line)
-{
-    return line.dateText + " (line " + std::to_string(line.line) + ")";
-}
+std::string LineAndDate(const PendingLine& line) { return line.dateText + " (line " + std::to_string(line.line) + ")"; }
 
 // The order of day and month for the whole file, or what leaves it open.
 std::optional<DayOrder> SettleDayOrder(const std::vector<PendingLine>& lines, std::string& problem)
@@ -967,8 +975,12 @@ std::optional<DayOrder> SettleDayOrder(const std::vector<PendingLine>& lines, st
         return DayOrder::MonthFirst;
     if (pairs == 0)
         return DayOrder::DayFirst;
-    // The wrong order puts about two dates in seven on a Wednesday or Saturday; the right one all
-    // but a moved draw or two.
+    // The right order puts every date on a draw day, or all but a moved draw or two; the wrong one
+    // about two dates in seven.
+    if (dayFirstDraws == pairs && monthFirstDraws < pairs)
+        return DayOrder::DayFirst;
+    if (monthFirstDraws == pairs && dayFirstDraws < pairs)
+        return DayOrder::MonthFirst;
     if (dayFirstDraws > 2 * monthFirstDraws)
         return DayOrder::DayFirst;
     if (monthFirstDraws > 2 * dayFirstDraws)
@@ -1016,7 +1028,10 @@ Calendar::CalendarDate ShiftedDate(Calendar::CalendarDate date, int days)
     return date;
 }
 
-std::string WeekdayName(const Calendar::CalendarDate& date) { return Calendar::WeekdayNames[Calendar::WeekdayOf(date)]; }
+std::string WeekdayName(const Calendar::CalendarDate& date)
+{
+    return Calendar::WeekdayNames[Calendar::WeekdayOf(date)];
+}
 
 // A line's date on the calendar, or why it has none.
 struct PlacedDate {
@@ -1039,9 +1054,9 @@ PlacedDate PlaceLine(const PendingLine& line, DayOrder order)
     }
     const int weekday = Calendar::WeekdayOf(placed.date);
     if (line.date->weekday >= 0 && line.date->weekday != weekday) {
-        placed.problem = LineProblem{"with a wrong weekday", Quoted(line.dateText) + ": "
-                                                                 + Calendar::DateName(placed.date) + " is a "
-                                                                 + Calendar::WeekdayNames[weekday]};
+        placed.problem = LineProblem{"with a wrong weekday",
+                                     Quoted(line.dateText) + ": " + Calendar::DateName(placed.date) + " is a "
+                                         + Calendar::WeekdayNames[weekday]};
         return placed;
     }
     placed.place = Calendar::PlaceDate(placed.date);
@@ -1093,7 +1108,7 @@ std::string DrawDateName(int drawIndex)
 }
 
 // The numbers of another game that the lines give: the highest above 54, with its first line.
-std::optional<std::string> OtherGameNumbers(const std::vector<PendingLine>& lines, std::string_view fileName)
+std::optional<std::string> OtherGameNumbers(const std::vector<PendingLine>& lines)
 {
     int highest = 0;
     int firstLine = 0;
@@ -1111,11 +1126,11 @@ std::optional<std::string> OtherGameNumbers(const std::vector<PendingLine>& line
     if (firstLine == 0)
         return std::nullopt;
     return "numbers up to " + std::to_string(highest) + " were found, first at line " + std::to_string(firstLine)
-        + ": " + std::string(fileName) + " is of another game; " + OtherGame;
+        + ": the file is of another game; " + OtherGame;
 }
 
 // Lines that give a date and another count of numbers than seven, when most do.
-std::optional<std::string> OtherGameCounts(const std::vector<PendingLine>& lines, std::string_view fileName)
+std::optional<std::string> OtherGameCounts(const std::vector<PendingLine>& lines)
 {
     std::map<std::size_t, std::pair<std::size_t, int>> counts;  // numbers: lines, first line
     for (const PendingLine& line : lines) {
@@ -1131,16 +1146,15 @@ std::optional<std::string> OtherGameCounts(const std::vector<PendingLine>& lines
                                        [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
     const std::string first = ", first at line " + std::to_string(most->second.second);
     if (most->first == 6)
-        return std::string(fileName) + " has no bonus number: its lines give six numbers" + first + "; " + OtherGame;
+        return "has no bonus number: its lines give six numbers" + first + "; " + OtherGame;
     if (most->first > NumbersPerDraw)
-        return "its lines give " + std::to_string(most->first) + " numbers" + first + ": " + std::string(fileName)
-            + " is of another game; " + OtherGame;
+        return "its lines give " + std::to_string(most->first) + " numbers" + first + ": the file is of another game; "
+            + OtherGame;
     return std::nullopt;
 }
 
 // Most dates on other days than Wednesday and Saturday.
-std::optional<std::string> OtherGameDays(const std::vector<PendingLine>& lines, const std::vector<PlacedDate>& places,
-                                         std::string_view fileName)
+std::optional<std::string> OtherGameDays(const std::vector<PendingLine>& lines, const std::vector<PlacedDate>& places)
 {
     std::size_t onDrawDays = 0;
     std::size_t offDrawDays = 0;
@@ -1164,7 +1178,7 @@ std::optional<std::string> OtherGameDays(const std::vector<PendingLine>& lines, 
     return std::to_string(offDrawDays) + " of " + std::to_string(onDrawDays + offDrawDays)
         + " dates are not on a Wednesday or Saturday, first at line " + std::to_string(firstOff->line) + " ("
         + Calendar::DateName(firstOffPlace->date) + ", a " + WeekdayName(firstOffPlace->date)
-        + "): " + std::string(fileName) + " is of another game; " + OtherGame;
+        + "): the file is of another game; " + OtherGame;
 }
 
 bool IsMainDraw(std::string_view sequence)
@@ -1183,7 +1197,8 @@ std::string ColumnList(const Layout& layout, const std::vector<std::size_t>& col
             + Quoted(layout.names[columns.front()]) + " to " + Quoted(layout.names[columns.back()]) + ")";
     std::string text;
     for (std::size_t index = 0; index < columns.size(); ++index)
-        text += (index > 0 ? ", " : "") + std::to_string(columns[index] + 1) + " " + Quoted(layout.names[columns[index]]);
+        text += (index > 0 ? ", " : "") + std::to_string(columns[index] + 1) + " "
+            + Quoted(layout.names[columns[index]]);
     return text;
 }
 
@@ -1211,7 +1226,7 @@ std::vector<std::string> DescribeLayout(const Layout& layout, const std::vector<
             described.push_back("Draw type: field " + std::to_string(*layout.leadingSequence + 1)
                                 + ", the sequence number: the main draw of each date (0, else the first line) is "
                                   "taken");
-        described.push_back("Ignored: the fields before the date and after the numbers");
+        described.push_back("Ignored: any fields before the date and after the numbers");
     } else {
         if (layout.dateColumn) {
             described.push_back("Date: " + ColumnName(layout, *layout.dateColumn) + style);
@@ -1285,9 +1300,9 @@ ResultsReading ParseResults(std::string_view content, std::string_view fileName)
         pending.push_back({lines[index].number, std::move(dateText), date, std::move(parts.numbers),
                            std::move(parts.sequence), std::move(parts.problem)});
     }
-    if (const std::optional<std::string> other = OtherGameNumbers(pending, fileName))
+    if (const std::optional<std::string> other = OtherGameNumbers(pending))
         return Refused(fileName, *other);
-    if (const std::optional<std::string> other = OtherGameCounts(pending, fileName))
+    if (const std::optional<std::string> other = OtherGameCounts(pending))
         return Refused(fileName, *other);
     const std::optional<DayOrder> order = SettleDayOrder(pending, problem);
     if (!order)
@@ -1297,7 +1312,7 @@ ResultsReading ParseResults(std::string_view content, std::string_view fileName)
     places.reserve(pending.size());
     for (const PendingLine& line : pending)
         places.push_back(PlaceLine(line, *order));
-    if (const std::optional<std::string> other = OtherGameDays(pending, places, fileName))
+    if (const std::optional<std::string> other = OtherGameDays(pending, places))
         return Refused(fileName, *other);
 
     const bool hasSequence = layout->sequenceColumn || layout->leadingSequence;
@@ -1345,8 +1360,9 @@ ResultsReading ParseResults(std::string_view content, std::string_view fileName)
                 draws.push_back(*draw);
         if (draws.empty())
             continue;
-        const bool conflict = std::any_of(draws.begin(), draws.end(),
-                                          [&](const ResultsDraw& draw) { return !SameNumbers(draw.record, draws[0].record); });
+        const bool conflict = std::any_of(draws.begin(), draws.end(), [&](const ResultsDraw& draw) {
+            return !SameNumbers(draw.record, draws[0].record);
+        });
         const std::string date = DrawDateName(drawIndex);
         for (std::size_t index = 0; index < draws.size(); ++index) {
             if (conflict) {
@@ -1384,8 +1400,9 @@ ResultsReading ParseResults(std::string_view content, std::string_view fileName)
                 target = free.front();
         }
         if (!target) {
-            skip(pending[index], {"on no draw day", Calendar::DateName(dated) + ", a " + WeekdayName(dated)
-                                                        + (between ? ", between two draws" : "")});
+            skip(pending[index],
+                 {"on no draw day",
+                  Calendar::DateName(dated) + ", a " + WeekdayName(dated) + (between ? ", between two draws" : "")});
             continue;
         }
         if (std::optional<ResultsDraw> draw = readDraw(index, *target)) {
