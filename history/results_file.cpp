@@ -1257,7 +1257,8 @@ std::vector<std::string> DescribeLayout(const Layout& layout, const std::vector<
             if (std::find(used.begin(), used.end(), column) == used.end())
                 ignored.push_back(column);
         if (!ignored.empty())
-            described.push_back("Ignored: columns " + ColumnList(layout, ignored));
+            described.push_back("Ignored: " + std::string(ignored.size() == 1 ? "column " : "columns ")
+                                + ColumnList(layout, ignored));
     }
     if (draws.empty())
         described.push_back("Dates: no draw read");
