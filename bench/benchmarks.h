@@ -13,3 +13,5 @@ void RegisterWindowBenchmarks(const std::string& floor);
 void RegisterResponseBenchmarks(const std::string& floor);
 // Start-up: `tallyhex --screenshot` against a bare Qt window that writes the same PNG.
 void RegisterStartupBenchmarks();
+// Import: the largest results file accepted, read and merged, in seconds and peak memory.
+void RegisterImportBenchmarks();

@@ -25,6 +25,7 @@ int main(int argc, char** argv)
     RegisterWindowBenchmarks(floor);
     RegisterResponseBenchmarks(floor);
     RegisterStartupBenchmarks();
+    RegisterImportBenchmarks();
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary(std::cout);

@@ -477,7 +477,7 @@ TEST(ResultsImportTest, PublishedLayoutsReadAsTheirDrawsOrAreRefusedWithTheReaso
              "Read as: fields separated by commas, the header on the first line",
              "Date: column 1 \"Draw Date\", as in \"2025-01-04T00:00:00.000\"",
              "Numbers: all in column 2 \"Winning Numbers\"; bonus: column 3 \"Bonus #\"",
-             "Ignored: columns 4 \"Extra #\"",
+             "Ignored: column 4 \"Extra #\"",
              "Dates: January 4, 2025 to January 11, 2025",
          },
          {
@@ -526,7 +526,7 @@ TEST(ResultsImportTest, PublishedLayoutsReadAsTheirDrawsOrAreRefusedWithTheReaso
              "Read as: fields separated by commas, the header on the first line",
              "Date: column 2 \"Date\", as in \"Saturday 8th February 2025\"",
              "Numbers: columns 3 to 8 (\"1st Number\" to \"6th Number\"); bonus: column 9 \"Bonus\"",
-             "Ignored: columns 1 \"Day\"",
+             "Ignored: column 1 \"Day\"",
              "Dates: February 8, 2025 to February 8, 2025",
          },
          {
