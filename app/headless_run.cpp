@@ -2,7 +2,8 @@
 
 #include "framework/globals.h"
 #include "history/draw_history.h"
-#include "history/history_file.h"
+#include "history/file_io.h"
+#include "history/text_lines.h"
 
 #include <charconv>
 #include <cstdint>

@@ -8,12 +8,14 @@
 #include "history/draw_history.h"
 #include "history/history_file.h"
 #include "history/results_merge.h"
+#include "history/user_data_path.h"
 
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,8 +97,14 @@ struct CommandLine {
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error)
 {
     CommandLine line;
+    std::set<std::string> given;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        // A second value would silently win over the first.
+        if (!given.insert(option == "-h" ? "--help" : option).second) {
+            error = option + " is given twice";
+            return std::nullopt;
+        }
         if (option == "--help" || option == "-h") {
             line.help = true;
             continue;
@@ -220,7 +228,7 @@ int RunImport(const CommandLine& line)
 {
     std::string error;
     std::string notice;
-    if (!InstallStartHistory(line.history, UserHistoryFile(), error, notice)) {
+    if (!InstallStartHistory(line.history, UserHistoryFile(), BadDataFile::EndsTheRun, error, notice)) {
         std::cerr << error << "\n";
         return 2;
     }
@@ -230,8 +238,6 @@ int RunImport(const CommandLine& line)
         std::cerr << "tallyhex: " << import.reading.error << "\n";
         return 2;
     }
-    if (!notice.empty())
-        std::cerr << notice << "\n";
     std::cout << import.report.summary << import.report.details;
     if (line.dryRun) {
         std::cout << "Dry run: nothing is written.\n";
@@ -241,16 +247,19 @@ int RunImport(const CommandLine& line)
         std::cout << NothingToImport << "\n";
         return 0;
     }
-    if (KeptHistoryFile.path.empty()) {
-        std::cerr << "tallyhex: no place to keep the history: give --history FILE (no home directory is known)\n";
-        return 3;
-    }
-    if (!ReplaceHistoryKept(KeptHistoryFile, import.merge.draws, error)) {
-        std::cerr << "tallyhex: " << error << "\n";
-        return 3;
-    }
-    std::cout << "Written: " << KeptHistoryFile.path << " now holds " << import.merge.draws.size() << " draws.\n";
-    return 0;
+    if (KeptHistoryFile.path.empty())
+        error = "no place to keep the history: give --history FILE (no home directory is known)";
+    const FileIdentity before = KeptHistoryFile.identity;
+    const bool saved = error.empty() && ReplaceHistoryKept(KeptHistoryFile, import.merge.draws, error);
+    // Of the failures, only that of the folder's sync comes after the file is replaced.
+    if (saved || KeptHistoryFile.identity != before)
+        std::cout << "Written: " << KeptHistoryFile.path << " now holds " << import.merge.draws.size() << " draws.\n";
+    else
+        std::cout << "Nothing was written: " << error << "\n";
+    if (saved)
+        return 0;
+    std::cerr << "tallyhex: " << error << "\n";
+    return 3;
 }
 
 bool WriteOutputs(Application& application, const CommandLine& line)
@@ -303,13 +312,12 @@ int main(int argc, char** argv)
     }
     // A history that cannot be used ends the run before it needs a window or a display.
     std::string notice;
-    if (!InstallStartHistory(line->history, dataFile, error, notice)) {
+    const BadDataFile badDataFile = line->exportHistory ? BadDataFile::EndsTheRun : BadDataFile::SetAside;
+    if (!InstallStartHistory(line->history, dataFile, badDataFile, error, notice)) {
         std::cerr << error << "\n";
         return 2;
     }
     if (line->exportHistory) {
-        if (!notice.empty())
-            std::cerr << notice << "\n";
         BuildTwoYearWindow();  // sets DrawCount
         return WriteOutput(*line->exportHistory, FormatHistory()) ? 0 : 1;
     }

@@ -49,11 +49,12 @@ TMainWindow::TMainWindow() : TAnalyzerWindow(nullptr, "Tallyhex Analyzer")
 void TMainWindow::Paint(DeviceContext& dc)
 {
     {
-        BrushSelection brush(dc, {PanelNavy});
-        PenSelection pen(dc, {PenStyle::Solid, 1, PanelNavy});
+        DrawingStateSaver saved(dc);
+        dc.SelectBrush({PanelNavy});
+        dc.SelectPen({PenStyle::Solid, 1, PanelNavy});
         dc.RoundRect(170, 30, 470, 227, 30, 30);
     }
-    BlitBitmap(dc, 242, 37, LogoBitmap);
+    BlitBitmap(dc, {242, 37}, LogoBitmap);
 }
 
 void TMainWindow::OpenView(const Message& message)

@@ -4,22 +4,9 @@
 #include "history/draw_history.h"
 #include "history/history_file.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <ctime>
 
 namespace {
-
-std::string HomeDirectory()
-{
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd* user = getpwuid(getuid()); user && user->pw_dir)
-        return user->pw_dir;
-    return {};
-}
 
 // "history.csv.bad-20261222-101500": the file's name and the time of this start.
 std::string AsideName(const std::string& path)
@@ -34,20 +21,8 @@ std::string AsideName(const std::string& path)
 
 }  // namespace
 
-std::string UserHistoryFile()
-{
-    std::string dataHome;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        dataHome = xdg;
-    else if (const std::string home = HomeDirectory(); !home.empty())
-        dataHome = home + "/.local/share";
-    else
-        return {};
-    return dataHome + "/tallyhex/history.csv";
-}
-
-bool InstallStartHistory(const std::optional<std::string>& historyFile, const std::string& dataFile, std::string& error,
-                         std::string& notice)
+bool InstallStartHistory(const std::optional<std::string>& historyFile, const std::string& dataFile,
+                         BadDataFile badDataFile, std::string& error, std::string& notice)
 {
     KeptHistoryFile = {};
     const std::string path = historyFile ? *historyFile : dataFile;
@@ -65,7 +40,7 @@ bool InstallStartHistory(const std::optional<std::string>& historyFile, const st
         InstallBuiltInHistory();
         break;
     case HistoryReadResult::Status::Invalid:
-        if (historyFile) {
+        if (historyFile || badDataFile == BadDataFile::EndsTheRun) {
             error = read.error;
             return false;
         }

@@ -5,16 +5,18 @@
 
 // The history the program starts on, and where its saves go.
 
-// The user's data file: $XDG_DATA_HOME/tallyhex/history.csv, or ~/.local/share/tallyhex/history.csv
-// when XDG_DATA_HOME is unset, empty or not an absolute path; empty when no home is known.
-std::string UserHistoryFile();
+// What a user's data file that fails to load does to the start: a run with a display goes on, on
+// the built-in history; one without a display, which has nobody to tell, ends, so that it never
+// writes or exports the built-in history in place of the user's.
+enum class BadDataFile { SetAside, EndsTheRun };
 
 // Installs the start history and sets KeptHistoryFile:
 // - with historyFile (--history FILE): FILE, or the built-in history while FILE does not exist;
 //   saves go to FILE. A FILE that fails to load gives false, error "FILE:LINE: what is wrong".
 // - else with a dataFile (the user's data file): the same, and the first save makes its
-//   directory. A data file that fails to load leaves the built-in history in use; notice then
-//   says what is wrong and the name the file gets, before the first save, so that it is kept.
+//   directory. A data file that fails to load gives false alike, unless badDataFile is SetAside:
+//   then the built-in history is in use, and notice says what is wrong and the name the file
+//   gets before the first save, so that it is kept.
 // - else the built-in history; saves stay in memory.
-bool InstallStartHistory(const std::optional<std::string>& historyFile, const std::string& dataFile, std::string& error,
-                         std::string& notice);
+bool InstallStartHistory(const std::optional<std::string>& historyFile, const std::string& dataFile,
+                         BadDataFile badDataFile, std::string& error, std::string& notice);

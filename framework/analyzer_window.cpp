@@ -2,30 +2,15 @@
 
 #include "framework/globals.h"
 #include "framework/ids.h"
-#include "framework/random_set.h"
 #include "platform/resources.h"
 
 const ResponseTable TAnalyzerWindow::SharedTable{
     OnButton<TAnalyzerWindow>(id_ExitView, &TAnalyzerWindow::ExitView),
     OnButton<TAnalyzerWindow>(id_ExitSubView, &TAnalyzerWindow::ExitSubView),
-    OnCommand<TAnalyzerWindow>(cm_RedrawPatterns, &TAnalyzerWindow::RedrawPatterns),
-    OnCommand<TAnalyzerWindow>(cm_RedrawSkipping, &TAnalyzerWindow::RedrawSkipping),
-    OnCommand<TAnalyzerWindow>(cm_ShowSelectedDate, &TAnalyzerWindow::ShowSelectedDate),
-    OnCommand<TAnalyzerWindow>(cm_EntryClick, &TAnalyzerWindow::EntryClick),
     OnButton<TAnalyzerWindow>(id_BonusIncluded, &TAnalyzerWindow::BonusIncluded),
     OnButton<TAnalyzerWindow>(id_BonusExcluded, &TAnalyzerWindow::BonusExcluded),
-    OnButton<TAnalyzerWindow>(id_GenerateRandom, &TAnalyzerWindow::GenerateRandom),
     OnButton<TAnalyzerWindow>(id_NumberDown, &TAnalyzerWindow::NumberDown),
     OnButton<TAnalyzerWindow>(id_NumberUp, &TAnalyzerWindow::NumberUp),
-    OnButton<TAnalyzerWindow>(id_OpenSubView, &TAnalyzerWindow::OpenSubView),
-    OnButton<TAnalyzerWindow>(id_OneDrawBack, &TAnalyzerWindow::OneDrawBack),
-    OnButton<TAnalyzerWindow>(id_OneDrawAhead, &TAnalyzerWindow::OneDrawAhead),
-    OnButton<TAnalyzerWindow>(id_EightDrawsBack, &TAnalyzerWindow::EightDrawsBack),
-    OnButton<TAnalyzerWindow>(id_EightDrawsAhead, &TAnalyzerWindow::EightDrawsAhead),
-    OnButton<TAnalyzerWindow>(id_FirstDraw, &TAnalyzerWindow::FirstDraw),
-    OnButton<TAnalyzerWindow>(id_LastDraw, &TAnalyzerWindow::LastDraw),
-    OnCommands<TAnalyzerWindow>(cm_Back100, cm_Back1000, &TAnalyzerWindow::GoBack),
-    OnCommands<TAnalyzerWindow>(cm_Forward100, cm_Forward1000, &TAnalyzerWindow::GoForward),
     OnCommands<TAnalyzerWindow>(cm_TestNumber1, cm_TestNumber54, &TAnalyzerWindow::SetTestedNumber),
     OnCommands<TAnalyzerWindow>(cm_PastTwoYears, cm_SinceFirstDraw, &TAnalyzerWindow::SetTimePeriod),
     OnCommands<TAnalyzerWindow>(cm_HelpFrequency, cm_HelpRandom, &TAnalyzerWindow::OpenHelpDialog),
@@ -47,34 +32,36 @@ void TAnalyzerWindow::GetWindowClass(WindowClass& windowClass)
     LogoBitmap = LoadBitmap("bitmap_1");
 }
 
-void TAnalyzerWindow::DrawLine(DeviceContext& dc, int x1, int y1, int x2, int y2, PenStyle style, int width,
-                               Colour colour)
+void TAnalyzerWindow::DrawLine(DeviceContext& dc, Point from, Point to, const Pen& pen)
 {
-    PenSelection pen(dc, {style, width, colour});
-    dc.MoveTo(x1, y1);
-    dc.LineTo(x2, y2);
+    DrawingStateSaver saved(dc);
+    dc.SelectPen(pen);
+    dc.MoveTo(from.x, from.y);
+    dc.LineTo(to.x, to.y);
 }
 
-void TAnalyzerWindow::FillBox(DeviceContext& dc, int left, int top, int right, int bottom, int width, Colour colour)
+void TAnalyzerWindow::FillBox(DeviceContext& dc, const Rect& box, int width, Colour colour)
 {
-    PenSelection pen(dc, {PenStyle::Solid, width, colour});
-    BrushSelection brush(dc, {LightGrey});
-    dc.Rectangle(left, top, right, bottom);
+    DrawingStateSaver saved(dc);
+    dc.SelectPen({PenStyle::Solid, width, colour});
+    dc.SelectBrush({LightGrey});
+    dc.Rectangle(box.left, box.top, box.right, box.bottom);
 }
 
-void TAnalyzerWindow::FrameBox(DeviceContext& dc, int left, int top, int right, int bottom, int width, Colour colour)
+void TAnalyzerWindow::FrameBox(DeviceContext& dc, const Rect& box, int width, Colour colour)
 {
-    PenSelection pen(dc, {PenStyle::Solid, width, colour});
-    dc.MoveTo(left, top);
-    dc.LineTo(right, top);
-    dc.LineTo(right, bottom);
-    dc.LineTo(left, bottom);
-    dc.LineTo(left, top);
+    DrawingStateSaver saved(dc);
+    dc.SelectPen({PenStyle::Solid, width, colour});
+    dc.MoveTo(box.left, box.top);
+    dc.LineTo(box.right, box.top);
+    dc.LineTo(box.right, box.bottom);
+    dc.LineTo(box.left, box.bottom);
+    dc.LineTo(box.left, box.top);
 }
 
-void TAnalyzerWindow::BlitBitmap(DeviceContext& dc, int x, int y, const Bitmap& bitmap) const
+void TAnalyzerWindow::BlitBitmap(DeviceContext& dc, Point topLeft, const Bitmap& bitmap) const
 {
-    dc.CopyBitmap(x, y, bitmap);
+    dc.CopyBitmap(topLeft.x, topLeft.y, bitmap);
 }
 
 void TAnalyzerWindow::InvalidateAnalysisArea() { InvalidateRect({3, 3, 637, 394}, false); }
@@ -192,51 +179,6 @@ void TAnalyzerWindow::NumberUp()
     ShowNewSelection(true);
 }
 
-void TAnalyzerWindow::GenerateRandom()
-{
-    InvalidateAnalysisArea();
-    GenerateRandomSet();
-}
-
 void TAnalyzerWindow::Destroyed() { LogoBitmap = {}; }
-
-TAnalyzerWindow::CandidateKey TAnalyzerWindow::ApplyCandidateKey(const Message& key, int start, int columnStep)
-{
-    int step = 0;
-    switch (Key(key.id)) {
-    case Key::Up:
-        step = -1;
-        break;
-    case Key::Down:
-        step = 1;
-        break;
-    case Key::Left:
-        step = -columnStep;
-        break;
-    case Key::Right:
-        step = columnStep;
-        break;
-    case Key::Space:
-        if (KeyCandidate == 0)
-            return CandidateKey::Other;
-        return key.shift ? CandidateKey::RightPick : CandidateKey::LeftPick;
-    case Key::Return:
-    case Key::Enter:
-        return KeyCandidate == 0 ? CandidateKey::Other : CandidateKey::LeftPick;
-    case Key::Menu:
-        return KeyCandidate == 0 ? CandidateKey::Other : CandidateKey::RightPick;
-    }
-    if (KeyCandidate == 0)
-        KeyCandidate = std::int16_t(start);
-    else if (const int to = KeyCandidate + step; to >= 1 && to <= 54)
-        KeyCandidate = std::int16_t(to);
-    return CandidateKey::Moved;
-}
-
-void TAnalyzerWindow::SayCandidate(std::vector<std::string>& lines)
-{
-    if (KeyCandidate != 0)
-        lines.push_back("candidate: number " + std::to_string(KeyCandidate));
-}
 
 void SendInternalCommand(int command) { GetApplication().SendCommand(command); }

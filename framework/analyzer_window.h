@@ -25,11 +25,12 @@ public:
 
     static const ResponseTable SharedTable;
 
-    // Drawing primitives: each leaves the device context's pen and brush as it found them.
-    static void DrawLine(DeviceContext& dc, int x1, int y1, int x2, int y2, PenStyle style, int width, Colour colour);
-    static void FillBox(DeviceContext& dc, int left, int top, int right, int bottom, int width, Colour colour);
-    static void FrameBox(DeviceContext& dc, int left, int top, int right, int bottom, int width, Colour colour);
-    void BlitBitmap(DeviceContext& dc, int x, int y, const Bitmap& bitmap) const;
+    // Drawing primitives: each leaves the device context's pen and brush as it found them. A box
+    // is bordered by a solid pen of the given width and colour along its four corners.
+    static void DrawLine(DeviceContext& dc, Point from, Point to, const Pen& pen);
+    static void FillBox(DeviceContext& dc, const Rect& box, int width, Colour colour);  // light grey inside
+    static void FrameBox(DeviceContext& dc, const Rect& box, int width, Colour colour);  // the inside untouched
+    void BlitBitmap(DeviceContext& dc, Point topLeft, const Bitmap& bitmap) const;
 
     // Repaints the analysis area, above the row of buttons, without erasing it.
     void InvalidateAnalysisArea();
@@ -37,15 +38,6 @@ public:
     void DisableMainMenu();
 
 protected:
-    // The keyboard's way to the numbers picked with the mouse: while no candidate is shown, an
-    // arrow key shows KeyCandidate at start; then the arrows move it, Up and Down by one number,
-    // Left and Right by columnStep numbers, within 1..54. Space, Return and Enter pick it as a
-    // left press would, Shift+Space and the context-menu key as a right press would.
-    enum class CandidateKey { Other, Moved, LeftPick, RightPick };
-    static CandidateKey ApplyCandidateKey(const Message& key, int start, int columnStep);
-    // The candidate in words, when one is shown.
-    static void SayCandidate(std::vector<std::string>& lines);
-
     // Shared handlers.
     void ExitView();
     void ExitSubView();
@@ -55,45 +47,15 @@ protected:
     void BonusExcluded();
     void NumberDown();
     void NumberUp();
-    void GenerateRandom();
     void Destroyed();
     // The window system's close and the Escape key take the steps of the window's own way out.
     void LeaveAsked(const Message& message);
     // About and the help items: runs the command's dialog modally, with this window as parent.
     void OpenHelpDialog(const Message& message);
 
-    // Internal commands that redraw the changing part of the open view through a device
-    // context of their own; each is defined in the unit of the view that owns it.
-    void RedrawPatterns();
-    void RedrawSkipping();
-
     // Shows a new selection in the open view: the Patterns view and the Skipping Habit Table
     // redraw through their internal commands, every other view repaints its analysis area.
     void ShowNewSelection(bool patternsRedraws);
-
-    // The three date-selection views (views/date_selection.cpp): their one painter, the drawing of
-    // the selected draw's date, numbers and month (cm_ShowSelectedDate), the opening of the
-    // second-level view and the walk through the history.
-    void PaintCalendarFrame(DeviceContext& dc);
-    void ShowSelectedDate();
-    void OpenSubView();
-    void OneDrawBack();
-    void OneDrawAhead();
-    void EightDrawsBack();
-    void EightDrawsAhead();
-    void FirstDraw();
-    void LastDraw();
-    void GoBack(const Message& message);
-    void GoForward(const Message& message);
-
-    // The data-entry view (views/data_entry.cpp): applies the last mouse press to the entry and
-    // draws the entry, its highlights and whether it can be saved (cm_EntryClick).
-    void EntryClick();
-
-private:
-    // Moves the selection by a number of draws (negative: back), within what the open date view
-    // reaches; nothing moves while a second-level view is open.
-    void MoveSelection(int draws);
 };
 
 // Sends an internal command to the main window, which delivers it to the open view.

@@ -1,5 +1,7 @@
 #include "framework/globals.h"
 
+#include "history/history_file.h"
+
 std::int16_t ViewState = 0;
 std::int16_t TestedNumber = 1;
 std::int16_t TimePeriod = 1;

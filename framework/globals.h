@@ -1,7 +1,5 @@
 #pragma once
 
-#include "history/history_file.h"
-
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -35,8 +33,9 @@ extern std::int16_t PickX;
 // The number the keyboard has highlighted as a candidate in the open view, 0 while none is.
 extern std::int16_t KeyCandidate;
 
-// Where saved draws are kept, chosen at start; and whether a save could not be written, which
+// Where saved draws are kept, chosen at start (history/history_file.h); and whether a save could not be written, which
 // ends a run without a display with status 3.
+struct HistoryFile;
 extern HistoryFile KeptHistoryFile;
 extern bool SaveFailed;
 

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "history/draw_history.h"
+#include "history/file_io.h"
 
 // The history file: a CSV text with the header line `date,n1,n2,n3,n4,n5,n6,bonus`, then one line
 // per draw from draw index 0 on, without gaps: the draw's date (YYYY-MM-DD), its six regular numbers
@@ -37,44 +38,12 @@
 // directory on the way: the caller then starts from the built-in history), "FILE: is a directory",
 // "FILE: is not a regular file" (a device or pipe), "FILE: cannot open: Permission denied" (any other
 // reason of the system, e.g. Not a directory), "FILE: cannot read: Input/output error".
-// What tells whether the file at a path is still the one read there: its device, inode, size and
-// time of change, or that there was none.
-struct FileIdentity {
-    bool exists = false;
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t size = 0;
-    std::int64_t modifiedNanoseconds = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
 struct HistoryReadResult {
     enum class Status { Loaded, Missing, Invalid } status;
     std::vector<DrawRecord> draws;  // from draw index 0; filled only when Loaded
     std::string error;  // empty only when Loaded
     FileIdentity identity;  // of what stands at the path, also when it failed to load
 };
-
-// The text without the blanks (spaces, tabs) around it.
-std::string_view TrimBlanks(std::string_view text);
-// The content without a UTF-8 byte-order mark at its start, which editors on some systems write.
-std::string_view WithoutByteOrderMark(std::string_view content);
-// A piece of input quoted in a message: the text, or its first limit characters followed by "...".
-std::string CutForMessage(std::string_view text, std::size_t limit);
-
-// The whole content of the file at path, read to its end. Refused: a directory, and anything but a
-// regular file, or with takesPipes also a named pipe, which is then read as a stream, waiting for
-// its writer. The error names path: "PATH: does not exist" (status Missing), "PATH: is a
-// directory", "PATH: is not a regular file" ("... or a pipe"), "PATH: cannot open: Permission
-// denied", "PATH: cannot read: Input/output error"; with a sizeLimit also "PATH: is larger than
-// 64 MiB" (a limit of 64 MiB), checked before reading and while reading.
-struct WholeFile {
-    enum class Status { Read, Missing, Failed } status;
-    std::string content;
-    std::string error;  // empty only when Read
-    FileIdentity identity;  // of what stands at path
-};
-WholeFile ReadWholeFile(const std::string& path, bool takesPipes, std::optional<long long> sizeLimit = std::nullopt);
 
 // Reads the file (ReadWholeFile, no pipes); never changes it.
 HistoryReadResult ReadHistoryFile(const std::string& path);
@@ -88,28 +57,10 @@ std::string ParseDrawNumber(std::string_view text, std::uint8_t& number);
 // numbers (a missing draw has seven 0)".
 std::string CheckDrawNumbers(const DrawRecord& record);
 
-// The first line of content, without its LF or CRLF end, taken off content.
-std::string_view TakeLine(std::string_view& content);
-
 // Draws from draw index 0 on as history file text, LF line ends; without draws, those of the
 // store, DrawArchive[0..DrawCount-1].
 std::string FormatHistory(std::span<const DrawRecord> draws);
 std::string FormatHistory();
-
-// The name that path leads to through the symbolic links at its end (a link's target need not
-// exist); false when they go round in a loop.
-bool FollowLinks(const std::string& path, std::string& target, std::string& error);
-
-// Replaces path by content, all or nothing: writes a new file beside it, named
-// ".NAME.tallyhex-tmp-XXXXXX" (mode 0644, or the mode of the file it replaces), syncs it, renames it
-// over path and syncs the directory. A symbolic link stays: the file it leads to is replaced, or
-// created. Refused: a path that is no regular file, or one with no write permission at all, even
-// for root. On failure path is left as it was, the new file is removed, and error says why
-// ("cannot create a temporary file in DIR: ...", "cannot write PATH: No space left on device").
-// Only when the closing directory sync fails is path already replaced: then the result is false with
-// "PATH is replaced, but cannot sync DIR: ...", as the change may not survive a crash. Each write
-// removes the temporary files of writes to the same name killed more than ten minutes ago.
-bool WriteFileAtomically(const std::string& path, std::string_view content, std::string& error);
 
 // Where saved draws are kept from one run to the next.
 struct HistoryFile {
@@ -120,14 +71,16 @@ struct HistoryFile {
     std::string asidePath;
     // Of the file at path as this run last read or wrote it.
     FileIdentity identity;
+    // How long a save waits for the lock while another program holds it; then it gives up.
+    std::chrono::milliseconds lockPatience = std::chrono::seconds(10);
 };
 
 // Replaces the file by the given history (draws from index 0 on) as WriteFileAtomically does,
-// after renaming a file that failed to load aside, and holds the file's lock,
-// ".NAME.tallyhex-lock" beside it, from the check of the file to the rename, so that saves of
-// several runs never interleave. Refused, the file as it was: when the file at path is no longer
-// the one this run read or last wrote, error "PATH was changed by another program since it was
-// read". Without a path, nothing is written.
+// after renaming a file that failed to load aside, and holds the file's lock (SaveLock) from the
+// check of the file to the rename, so that saves of several runs never interleave; a lock that
+// another program holds longer than lockPatience fails the save. Refused, the file as it was:
+// when the file at path is no longer the one this run read or last wrote, error "PATH was changed
+// by another program since it was read". Without a path, nothing is written.
 bool SaveHistoryKept(HistoryFile& file, std::span<const DrawRecord> draws, std::string& error);
 
 // Saves a draw as SaveDraw does, keeping file and store alike: the history with the draw is

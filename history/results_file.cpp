@@ -8,6 +8,7 @@
 #include <set>
 
 #include "history/history_file.h"
+#include "history/text_lines.h"
 
 namespace {
 

@@ -143,19 +143,29 @@ private:
     Rect touched_;
 };
 
-// Selects a pen or brush for its own lifetime and puts the previous one back at the end.
-template <class Tool, Tool (DeviceContext::*Select)(const Tool&)>
-class Selection {
+// Notes the device context's pen, brush and text colours, and puts them back at the end of its
+// own life, whatever was selected or set meanwhile. The current position moves on with the
+// drawing, as a line drawn next goes on from where the last one ended.
+class DrawingStateSaver {
 public:
-    Selection(DeviceContext& dc, const Tool& tool) : dc_(dc), previous_((dc.*Select)(tool)) {}
-    ~Selection() { (dc_.*Select)(previous_); }
-    Selection(const Selection&) = delete;
-    Selection& operator=(const Selection&) = delete;
+    explicit DrawingStateSaver(DeviceContext& dc)
+        : dc_(dc), pen_(dc.CurrentPen()), brush_(dc.CurrentBrush()), textColour_(dc.TextColour()),
+          backgroundColour_(dc.BackgroundColour())
+    {}
+    ~DrawingStateSaver()
+    {
+        dc_.SelectPen(pen_);
+        dc_.SelectBrush(brush_);
+        dc_.SetTextColour(textColour_);
+        dc_.SetBackgroundColour(backgroundColour_);
+    }
+    DrawingStateSaver(const DrawingStateSaver&) = delete;
+    DrawingStateSaver& operator=(const DrawingStateSaver&) = delete;
 
 private:
     DeviceContext& dc_;
-    Tool previous_;
+    Pen pen_;
+    Brush brush_;
+    Colour textColour_;
+    Colour backgroundColour_;
 };
-
-using PenSelection = Selection<Pen, &DeviceContext::SelectPen>;
-using BrushSelection = Selection<Brush, &DeviceContext::SelectBrush>;

@@ -29,6 +29,7 @@ void CountNumbers(NumberCounts& counts, const DrawRecord* first, const DrawRecor
 }
 
 int BarX(int number) { return 10 * number + 59; }
+int LabelX(int number) { return BarX(number) - 4; }
 
 std::vector<std::string> CountLines(const NumberCounts& counts)
 {
@@ -42,22 +43,22 @@ std::vector<std::string> CountLines(const NumberCounts& counts)
 void DrawFrame(DeviceContext& dc, Colour labelColour, int highlighted, int bonusTextX)
 {
     dc.SetBackgroundColour(LightGrey);
-    TAnalyzerWindow::FillBox(dc, 1, 1, 637, 439, 3, Red);
-    TAnalyzerWindow::DrawLine(dc, 38, 357, 630, 357, PenStyle::Solid, 3, DarkGreen);
+    TAnalyzerWindow::FillBox(dc, {1, 1, 637, 439}, 3, Red);
+    TAnalyzerWindow::DrawLine(dc, {38, 357}, {630, 357}, {PenStyle::Solid, 3, DarkGreen});
     for (int n = 1; n <= 54; ++n) {
         dc.SetTextColour(n == highlighted ? Yellow : labelColour);
         DrawNumberLabel(dc, n);
     }
     dc.SetTextColour(Blue);
     dc.TextOut(bonusTextX, 5, BonusMode == 7 ? "Included" : "Excluded");
-    TAnalyzerWindow::DrawLine(dc, 40, 5, 40, 356, PenStyle::Solid, 3, DarkGreen);
+    TAnalyzerWindow::DrawLine(dc, {40, 5}, {40, 356}, {PenStyle::Solid, 3, DarkGreen});
 }
 
 void DrawNumberLabel(DeviceContext& dc, int number)
 {
     const std::string label = NumberField(number, 2);
-    dc.TextOut(10 * number + 55, 363, label.substr(0, 1));
-    dc.TextOut(10 * number + 55, 376, label.substr(1, 1));
+    dc.TextOut(LabelX(number), 363, label.substr(0, 1));
+    dc.TextOut(LabelX(number), 376, label.substr(1, 1));
 }
 
 int BarTop(int height)
@@ -92,9 +93,9 @@ void DrawCountTicks(DeviceContext& dc, double scale, int least, int labelStep, i
             continue;
         if (phase == 0) {
             dc.TextOut(labelX, 347 - y, NumberField(count, labelWidth));
-            TAnalyzerWindow::DrawLine(dc, 35, 355 - y, 39, 355 - y, PenStyle::Solid, 1, Purple);
+            TAnalyzerWindow::DrawLine(dc, {35, 355 - y}, {39, 355 - y}, {PenStyle::Solid, 1, Purple});
         } else {
-            TAnalyzerWindow::DrawLine(dc, 37, 355 - y, 39, 355 - y, PenStyle::Solid, 1, Purple);
+            TAnalyzerWindow::DrawLine(dc, {37, 355 - y}, {39, 355 - y}, {PenStyle::Solid, 1, Purple});
         }
     }
 }
@@ -117,9 +118,9 @@ void DrawCountBar(DeviceContext& dc, int number, int height, Colour colour, int 
 {
     const int x = BarX(number);
     const int top = BarTop(height);
-    TAnalyzerWindow::DrawLine(dc, x, 355, x, top, PenStyle::Solid, 3, colour);
+    TAnalyzerWindow::DrawLine(dc, {x, 355}, {x, top}, {PenStyle::Solid, 3, colour});
     if (guided)
-        TAnalyzerWindow::DrawLine(dc, guideLeft, top, x, top, PenStyle::Dotted, 1, Magenta);
+        TAnalyzerWindow::DrawLine(dc, {guideLeft, top}, {x, top}, {PenStyle::Dotted, 1, Magenta});
 }
 
 }  // namespace BarChart

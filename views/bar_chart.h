@@ -21,7 +21,9 @@ using NumberCounts = std::array<int, 55>;
 // both included.
 void CountNumbers(NumberCounts& counts, const DrawRecord* first, const DrawRecord* last, int positions);
 
+// Where number n's bar stands, and its label.
 int BarX(int number);
+int LabelX(int number);
 
 // Each number's count in words, one line each: "number 7: 21 times".
 std::vector<std::string> CountLines(const NumberCounts& counts);

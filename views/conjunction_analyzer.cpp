@@ -5,6 +5,7 @@
 #include "framework/text.h"
 #include "history/draw_history.h"
 #include "views/bar_chart.h"
+#include "views/number_candidate.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ const char* const PeriodLabels[6] = {"",
                                      "Past 3 Months - 26 Draws",
                                      "Past 6 Weeks - 12 Draws"};
 
-// PickX when no press is to be applied; any value below 650 is a pending pick.
+// PickX when no press has been accepted since the view opened or since a press outside.
 constexpr std::int16_t NoPick = 1000;
 
 }  // namespace
@@ -44,6 +45,7 @@ void TConjunctionWindow::LeftButtonDown(const Message& message)
     // The strips of the labels and bars, from x = 65 to 604, below the texts at the top.
     if (press.x > 64 && press.x < 605 && press.y > 30 && press.y < 393) {
         PickX = std::int16_t(press.x);
+        TestedNumber = std::int16_t((PickX - 65) / 10 + 1);
         InvalidateAnalysisArea();
     } else {
         PickX = NoPick;
@@ -68,13 +70,11 @@ void TConjunctionWindow::KeyDown(const Message& message)
 
 void TConjunctionWindow::Paint(DeviceContext& dc)
 {
-    // The pick stays pending, so that every later repaint selects the same number.
-    if (PickX < 650)
-        TestedNumber = std::int16_t((PickX - 65) / 10 + 1);
     BarChart::DrawFrame(dc, DarkRed, TestedNumber, 160);
     // The candidate is underlined below its label.
     if (KeyCandidate != 0)
-        DrawLine(dc, 10 * KeyCandidate + 55, 392, 10 * KeyCandidate + 63, 392, PenStyle::Solid, 2, Yellow);
+        DrawLine(dc, {BarChart::LabelX(KeyCandidate), 392}, {BarChart::LabelX(KeyCandidate) + 8, 392},
+                 {PenStyle::Solid, 2, Yellow});
     dc.SetTextColour(DarkRed);
     dc.TextOut(230, 5, PeriodLabels[TimePeriod]);
 
@@ -116,7 +116,7 @@ void TConjunctionWindow::Paint(DeviceContext& dc)
         ++value;
         if (value % labelStep == 0 && y < 340) {
             dc.TextOut(8, 347 - y, NumberField(value, 3));
-            DrawLine(dc, 36, 355 - y, 40, 355 - y, PenStyle::Solid, 1, Purple);
+            DrawLine(dc, {36, 355 - y}, {40, 355 - y}, {PenStyle::Solid, 1, Purple});
         }
     }
     dc.TextOut(8, 348, NumberField(least, 3));

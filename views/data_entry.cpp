@@ -5,6 +5,7 @@
 #include "framework/text.h"
 #include "history/draw_history.h"
 #include "history/history_file.h"
+#include "views/number_candidate.h"
 
 #include <string>
 #include <utility>
@@ -17,6 +18,7 @@ const ResponseTable TDataEntryWindow::EntryTable{
         OnMessage<TDataEntryWindow>(MessageKind::Close, &TDataEntryWindow::LeaveAskedKeepingTheEntry),
         OnMessage<TDataEntryWindow>(MessageKind::Escape, &TDataEntryWindow::LeaveAskedKeepingTheEntry),
         OnKeys<TDataEntryWindow>(&TDataEntryWindow::KeyDown),
+        OnCommand<TDataEntryWindow>(cm_EntryClick, &TDataEntryWindow::EntryClick),
     },
     &TAnalyzerWindow::SharedTable};
 
@@ -27,7 +29,7 @@ void DrawHighlight(DeviceContext& dc, int number, Colour colour)
 {
     const int c = (number - 1) / 7;
     const int r = (number - 1) % 7;
-    TAnalyzerWindow::FrameBox(dc, 41 * c + 27, 39 * r + 146, 41 * c + 53, 39 * r + 172, 4, colour);
+    TAnalyzerWindow::FrameBox(dc, {41 * c + 27, 39 * r + 146, 41 * c + 53, 39 * r + 172}, 4, colour);
 }
 
 // The number of the grid cell under the last press, or 0 for none (the two empty cells of the
@@ -62,63 +64,10 @@ DrawRecord EnteredDraw()
 // whatever order, or another bonus.
 bool EntryDiffersFromStoredDraw() { return !SameNumbers(EnteredDraw(), TwoYearWindow[EntrySlot]); }
 
-}  // namespace
-
-TDataEntryWindow::TDataEntryWindow(Window* parent, std::string caption) : TAnalyzerWindow(parent, std::move(caption))
+// Applies the last press to the entry; a highlight that a press takes away is drawn over in
+// light grey.
+void ApplyPress(DeviceContext& dc)
 {
-    ViewState = 13;
-    SetMenu(LoadMenu("menu_3"));
-    AddButton(id_SaveNewData, "Save New Data and Exit", 353, 67, 279, 80);
-    AddButton(id_ExitSubView, "Exit without Saving", 353, 356, 279, 80);
-    ClickX = 0;
-    ClickY = 0;
-    KeyCandidate = 0;
-    for (int k = 1; k <= 7; ++k)
-        EntryNumbers[k] = TwoYearWindow[EntrySlot][k];
-}
-
-void TDataEntryWindow::Paint(DeviceContext& dc)
-{
-    dc.SetBackgroundColour(LightGrey);
-    FrameBox(dc, 1, 1, 636, 438, 3, Red);
-    FillBox(dc, 355, 158, 630, 246, 5, Red);
-    FillBox(dc, 355, 257, 630, 345, 5, Magenta);
-    // Outside the grid: the closing EntryClick changes nothing.
-    ClickX = 1000;
-
-    dc.SetTextColour(Navy);
-    dc.TextOut(373, 174, "Use  Left Mouse Button  to  Select  or");
-    dc.TextOut(373, 194, "Deselect  Numbers.    Unwanted  Old");
-    dc.TextOut(373, 214, "Numbers Should be First Deselected.");
-    dc.TextOut(373, 273, "Use  Right  Mouse  Button  to  Select");
-    dc.TextOut(373, 293, "New  Bonus  Number.    Deselecting");
-    dc.TextOut(373, 313, "Old Bonus Number is  Unnecessary.");
-    dc.TextOut(41, 7, "Enter New Data for:");
-    dc.SetTextColour(Yellow);
-    dc.TextOut(80, 33, DateText);
-
-    for (int k = 1; k <= 6; ++k)
-        FillBox(dc, 41 * k, 67, 41 * k + 38, 103, 3, Red);
-    FillBox(dc, 287, 67, 325, 103, 3, Magenta);
-
-    dc.SetTextColour(Navy);
-    for (int c = 0; c <= 7; ++c)
-        for (int r = 0; r <= 6; ++r) {
-            const int number = 7 * c + r + 1;
-            if (number > 54)
-                continue;
-            FrameBox(dc, 41 * c + 21, 39 * r + 141, 41 * c + 58, 39 * r + 176, 3,
-                     number == KeyCandidate ? Yellow : Navy);
-            dc.TextOut(41 * c + 32, 39 * r + 151, NumberField(number, 2));
-        }
-
-    EntryClick();
-}
-
-void TAnalyzerWindow::EntryClick()
-{
-    auto dc = GetDC();
-    dc.SetBackgroundColour(LightGrey);
     const int number = PressedNumber();
 
     if (ClickButton == 1) {
@@ -147,7 +96,20 @@ void TAnalyzerWindow::EntryClick()
                 if (EntryNumbers[i] > EntryNumbers[j])
                     std::swap(EntryNumbers[i], EntryNumbers[j]);
     }
+}
 
+// EntryInvalid tells whether a slot of the entry is empty.
+void CheckEntry()
+{
+    EntryInvalid = 0;
+    for (int k = 1; k <= 7; ++k)
+        if (EntryNumbers[k] == 0)
+            EntryInvalid = 1;
+}
+
+// The entry's numbers, their highlights and whether it can be saved.
+void DrawEntry(DeviceContext& dc)
+{
     dc.SetTextColour(Blue);
     for (int k = 1; k <= 6; ++k)
         dc.TextOut(41 * k + 6, 77, NumberCell(EntryNumbers[k]));
@@ -158,10 +120,6 @@ void TAnalyzerWindow::EntryClick()
         if (EntryNumbers[k] != 0)
             DrawHighlight(dc, EntryNumbers[k], k == 7 ? Magenta : Red);
 
-    EntryInvalid = 0;
-    for (int k = 1; k <= 7; ++k)
-        if (EntryNumbers[k] == 0)
-            EntryInvalid = 1;
     if (EntryInvalid == 0) {
         dc.SetTextColour(Blue);
         dc.TextOut(62, 114, "    Data is VALID and CAN be Saved   ");
@@ -180,6 +138,69 @@ void TAnalyzerWindow::EntryClick()
         EntryInvalid == 0 ? "the entry can be saved" : "the entry cannot be saved"};
     SayCandidate(figures);
     dc.SayFigures(std::move(figures));
+}
+
+}  // namespace
+
+TDataEntryWindow::TDataEntryWindow(Window* parent, std::string caption) : TAnalyzerWindow(parent, std::move(caption))
+{
+    ViewState = 13;
+    SetMenu(LoadMenu("menu_3"));
+    AddButton(id_SaveNewData, "Save New Data and Exit", 353, 67, 279, 80);
+    AddButton(id_ExitSubView, "Exit without Saving", 353, 356, 279, 80);
+    ClickX = 0;
+    ClickY = 0;
+    KeyCandidate = 0;
+    for (int k = 1; k <= 7; ++k)
+        EntryNumbers[k] = TwoYearWindow[EntrySlot][k];
+    CheckEntry();
+}
+
+void TDataEntryWindow::Paint(DeviceContext& dc)
+{
+    dc.SetBackgroundColour(LightGrey);
+    FrameBox(dc, {1, 1, 636, 438}, 3, Red);
+    FillBox(dc, {355, 158, 630, 246}, 5, Red);
+    FillBox(dc, {355, 257, 630, 345}, 5, Magenta);
+
+    dc.SetTextColour(Navy);
+    dc.TextOut(373, 174, "Use  Left Mouse Button  to  Select  or");
+    dc.TextOut(373, 194, "Deselect  Numbers.    Unwanted  Old");
+    dc.TextOut(373, 214, "Numbers Should be First Deselected.");
+    dc.TextOut(373, 273, "Use  Right  Mouse  Button  to  Select");
+    dc.TextOut(373, 293, "New  Bonus  Number.    Deselecting");
+    dc.TextOut(373, 313, "Old Bonus Number is  Unnecessary.");
+    dc.TextOut(41, 7, "Enter New Data for:");
+    dc.SetTextColour(Yellow);
+    dc.TextOut(80, 33, DateText);
+
+    for (int k = 1; k <= 6; ++k)
+        FillBox(dc, {41 * k, 67, 41 * k + 38, 103}, 3, Red);
+    FillBox(dc, {287, 67, 325, 103}, 3, Magenta);
+
+    dc.SetTextColour(Navy);
+    for (int c = 0; c <= 7; ++c)
+        for (int r = 0; r <= 6; ++r) {
+            const int number = 7 * c + r + 1;
+            if (number > 54)
+                continue;
+            FrameBox(dc, {41 * c + 21, 39 * r + 141, 41 * c + 58, 39 * r + 176}, 3,
+                     number == KeyCandidate ? Yellow : Navy);
+            dc.TextOut(41 * c + 32, 39 * r + 151, NumberField(number, 2));
+        }
+
+    auto entry = GetDC();
+    entry.SetBackgroundColour(LightGrey);
+    DrawEntry(entry);
+}
+
+void TDataEntryWindow::EntryClick()
+{
+    auto dc = GetDC();
+    dc.SetBackgroundColour(LightGrey);
+    ApplyPress(dc);
+    CheckEntry();
+    DrawEntry(dc);
 }
 
 void TDataEntryWindow::LeftButtonDown(const Message& message) { Press(message, 0); }

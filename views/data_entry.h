@@ -21,4 +21,7 @@ private:
     void RightButtonDown(const Message& message);
     void KeyDown(const Message& message);
     void Press(const Message& message, std::int16_t button);
+    // Applies the last mouse press to the entry and draws the entry, its highlights and whether
+    // it can be saved (cm_EntryClick).
+    void EntryClick();
 };

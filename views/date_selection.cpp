@@ -40,43 +40,68 @@ int LastEntrySlot() { return EntryCount < MaxDrawCount ? 209 : 208; }
 
 const int GoSteps[4] = {100, 200, 500, 1000};
 
+// The selected draw, with the texts of its date that the second-level views show.
+void SelectDraw(int draw)
+{
+    SelectedDraw = std::int16_t(draw);
+    DateText = Calendar::DateText(SelectedDraw);
+    ChartEndText = Calendar::ChartEndText(SelectedDraw);
+}
+
 }  // namespace
 
-TChartDateWindow::TChartDateWindow(Window* parent, std::string caption) : TAnalyzerWindow(parent, std::move(caption))
+const ResponseTable TDateSelectionWindow::DateSelectionTable{
+    {
+        OnCommand<TDateSelectionWindow>(cm_ShowSelectedDate, &TDateSelectionWindow::ShowSelectedDate),
+        OnButton<TDateSelectionWindow>(id_OpenSubView, &TDateSelectionWindow::OpenSubView),
+        OnButton<TDateSelectionWindow>(id_OneDrawBack, &TDateSelectionWindow::OneDrawBack),
+        OnButton<TDateSelectionWindow>(id_OneDrawAhead, &TDateSelectionWindow::OneDrawAhead),
+        OnButton<TDateSelectionWindow>(id_EightDrawsBack, &TDateSelectionWindow::EightDrawsBack),
+        OnButton<TDateSelectionWindow>(id_EightDrawsAhead, &TDateSelectionWindow::EightDrawsAhead),
+        OnButton<TDateSelectionWindow>(id_FirstDraw, &TDateSelectionWindow::FirstDraw),
+        OnButton<TDateSelectionWindow>(id_LastDraw, &TDateSelectionWindow::LastDraw),
+        OnCommands<TDateSelectionWindow>(cm_Back100, cm_Back1000, &TDateSelectionWindow::GoBack),
+        OnCommands<TDateSelectionWindow>(cm_Forward100, cm_Forward1000, &TDateSelectionWindow::GoForward),
+    },
+    &TAnalyzerWindow::SharedTable};
+
+TChartDateWindow::TChartDateWindow(Window* parent, std::string caption)
+    : TDateSelectionWindow(parent, std::move(caption))
 {
     ViewState = 5;
     AddDateButtons(*this, "View Chart", false);
     SetMenu(LoadMenu("menu5"));
     DrawLimit = DrawCount;
-    SelectedDraw = std::int16_t(DrawCount - 1);
+    SelectDraw(DrawCount - 1);
 }
 
-TEntryDateWindow::TEntryDateWindow(Window* parent, std::string caption) : TAnalyzerWindow(parent, std::move(caption))
+TEntryDateWindow::TEntryDateWindow(Window* parent, std::string caption)
+    : TDateSelectionWindow(parent, std::move(caption))
 {
     ViewState = 7;
     AddDateButtons(*this, "Enter/Change Data", true);
     SetMenu(LoadMenu("menu7"));
     EntrySlot = 208;
     EntryCount = DrawCount;
-    SelectedDraw = std::int16_t(DrawCount - 1);
+    SelectDraw(DrawCount - 1);
 }
 
 TArchiveDateWindow::TArchiveDateWindow(Window* parent, std::string caption)
-    : TAnalyzerWindow(parent, std::move(caption))
+    : TDateSelectionWindow(parent, std::move(caption))
 {
     ViewState = 8;
     AddDateButtons(*this, "View Graph", false);
     SetMenu(LoadMenu("menu8"));
     DrawLimit = DrawCount;
-    SelectedDraw = 0;
+    SelectDraw(0);
 }
 
-void TAnalyzerWindow::PaintCalendarFrame(DeviceContext& dc)
+void TDateSelectionWindow::Paint(DeviceContext& dc)
 {
     dc.SetBackgroundColour(LightGrey);
-    FrameBox(dc, 1, 1, 636, 438, 3, Red);
-    FrameBox(dc, 5, 5, 313, 434, 3, Magenta);
-    FrameBox(dc, 313, 5, 632, 434, 3, Magenta);
+    FrameBox(dc, {1, 1, 636, 438}, 3, Red);
+    FrameBox(dc, {5, 5, 313, 434}, 3, Magenta);
+    FrameBox(dc, {313, 5, 632, 434}, 3, Magenta);
 
     // The prompt also when the view repaints under its second-level view.
     dc.SetTextColour(Navy);
@@ -92,14 +117,14 @@ void TAnalyzerWindow::PaintCalendarFrame(DeviceContext& dc)
     // boxes of the six regular numbers and the bonus number.
     for (int i = -1; i <= 7; ++i) {
         if (i == 0 || i == 7)
-            DrawLine(dc, 40 * i + 20, 14, 40 * i + 20, 301, PenStyle::Solid, 2, Blue);
+            DrawLine(dc, {40 * i + 20, 14}, {40 * i + 20, 301}, {PenStyle::Solid, 2, Blue});
         else if (i >= 1)
-            DrawLine(dc, 40 * i + 20, 50, 40 * i + 20, 300, PenStyle::Solid, 2, Blue);
+            DrawLine(dc, {40 * i + 20, 50}, {40 * i + 20, 300}, {PenStyle::Solid, 2, Blue});
         if (i >= 1 && i <= 6)
-            FrameBox(dc, 40 * i + 290, 158, 40 * i + 325, 194, 3, Magenta);
+            FrameBox(dc, {40 * i + 290, 158, 40 * i + 325, 194}, 3, Magenta);
         else if (i == 7)
-            FrameBox(dc, 580, 158, 615, 194, 3, Blue);
-        DrawLine(dc, 21, 36 * i + 50, 300, 36 * i + 50, PenStyle::Solid, 2, Blue);
+            FrameBox(dc, {580, 158, 615, 194}, 3, Blue);
+        DrawLine(dc, {21, 36 * i + 50}, {300, 36 * i + 50}, {PenStyle::Solid, 2, Blue});
     }
 
     dc.SetTextColour(Yellow);
@@ -110,16 +135,14 @@ void TAnalyzerWindow::PaintCalendarFrame(DeviceContext& dc)
 }
 
 // Every text and frame covers what an earlier date left at its place.
-void TAnalyzerWindow::ShowSelectedDate()
+void TDateSelectionWindow::ShowSelectedDate()
 {
     auto dc = GetDC();
     dc.SetBackgroundColour(LightGrey);
 
     const Calendar::DrawDay date = Calendar::DrawDate(SelectedDraw);
-    DateText = Calendar::DateText(SelectedDraw);
     dc.SetTextColour(Yellow);
     dc.TextOut(320, 96, Widened(DateText, 50));
-    ChartEndText = Calendar::ChartEndText(SelectedDraw);
 
     dc.SetTextColour(Black);
     dc.TextOut(82, 24, Widened(std::string(Calendar::MonthNames[date.month]) + "  " + std::to_string(date.year), 30));
@@ -128,7 +151,7 @@ void TAnalyzerWindow::ShowSelectedDate()
     for (int w = 1; w <= 6; ++w)
         for (int c = 1; c <= 7; ++c) {
             const std::string cell = Calendar::CellText(month, w, c);
-            FrameBox(dc, 40 * c - 15, 36 * w + 55, 40 * c + 14, 36 * w + 80, 3, cell == dayText ? Red : LightGrey);
+            FrameBox(dc, {40 * c - 15, 36 * w + 55, 40 * c + 14, 36 * w + 80}, 3, cell == dayText ? Red : LightGrey);
             dc.TextOut(40 * c - 12, 36 * w + 60, cell == "  " ? "     " : " " + cell + " ");
         }
 
@@ -141,34 +164,37 @@ void TAnalyzerWindow::ShowSelectedDate()
     dc.TextOut(586, 168, NumberCell(draw[7]));
 }
 
-void TAnalyzerWindow::MoveSelection(int draws)
+void TDateSelectionWindow::MoveSelection(int draws)
 {
     if (ViewState >= 11)
         return;
     if (ViewState == 7) {
         EntrySlot = std::int16_t(std::clamp(EntrySlot + draws, FirstEntrySlot(), LastEntrySlot()));
-        SelectedDraw = std::int16_t(EntryCount - 209 + EntrySlot);
+        SelectDraw(EntryCount - 209 + EntrySlot);
     } else {
-        SelectedDraw = std::int16_t(std::clamp(SelectedDraw + draws, 0, DrawLimit - 1));
+        SelectDraw(std::clamp(SelectedDraw + draws, 0, DrawLimit - 1));
     }
     // Also when nothing moved: the date is drawn again.
     SendInternalCommand(cm_ShowSelectedDate);
 }
 
-void TAnalyzerWindow::OneDrawBack() { MoveSelection(-1); }
-void TAnalyzerWindow::OneDrawAhead() { MoveSelection(1); }
-void TAnalyzerWindow::EightDrawsBack() { MoveSelection(-8); }
-void TAnalyzerWindow::EightDrawsAhead() { MoveSelection(8); }
-void TAnalyzerWindow::GoBack(const Message& message) { MoveSelection(-GoSteps[message.id - cm_Back100]); }
-void TAnalyzerWindow::GoForward(const Message& message) { MoveSelection(GoSteps[message.id - cm_Forward100]); }
+void TDateSelectionWindow::OneDrawBack() { MoveSelection(-1); }
+void TDateSelectionWindow::OneDrawAhead() { MoveSelection(1); }
+void TDateSelectionWindow::EightDrawsBack() { MoveSelection(-8); }
+void TDateSelectionWindow::EightDrawsAhead() { MoveSelection(8); }
+void TDateSelectionWindow::GoBack(const Message& message) { MoveSelection(-GoSteps[message.id - cm_Back100]); }
+void TDateSelectionWindow::GoForward(const Message& message) { MoveSelection(GoSteps[message.id - cm_Forward100]); }
 
 // Back to draw 0, or as far back as the Enter or Change view reaches.
-void TAnalyzerWindow::FirstDraw() { MoveSelection(-SelectedDraw); }
+void TDateSelectionWindow::FirstDraw() { MoveSelection(-SelectedDraw); }
 
 // The last entered draw: slot 208 in the Enter or Change view.
-void TAnalyzerWindow::LastDraw() { MoveSelection(ViewState == 7 ? 208 - EntrySlot : DrawLimit - 1 - SelectedDraw); }
+void TDateSelectionWindow::LastDraw()
+{
+    MoveSelection(ViewState == 7 ? 208 - EntrySlot : DrawLimit - 1 - SelectedDraw);
+}
 
-void TAnalyzerWindow::OpenSubView()
+void TDateSelectionWindow::OpenSubView()
 {
     if (ViewState >= 11)
         return;

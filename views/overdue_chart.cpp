@@ -74,7 +74,7 @@ void TOverdueWindow::Paint(DeviceContext& dc)
     for (int k = 0; k <= 10; ++k) {
         const int y = 355 - 33 * k;
         if (k >= 1)
-            DrawLine(dc, 36, y, 39, y, PenStyle::Solid, 1, Blue);
+            DrawLine(dc, {36, y}, {39, y}, {PenStyle::Solid, 1, Blue});
         dc.TextOut(18, 347 - 33 * k, NumberField(k, 2));
     }
 
@@ -84,9 +84,9 @@ void TOverdueWindow::Paint(DeviceContext& dc)
         const int height = 4 * int(OverdueScore[n] * (OverdueScale * 0.25));
         const int y = BarChart::BarTop(height);
         const int x = BarChart::BarX(n);
-        DrawLine(dc, x, 355, x, y, PenStyle::Solid, 3, DarkRed);
+        DrawLine(dc, {x, 355}, {x, y}, {PenStyle::Solid, 3, DarkRed});
         if (y < 355)
-            DrawLine(dc, 45, y - 1, x, y - 1, PenStyle::Dotted, 1, Magenta);
+            DrawLine(dc, {45, y - 1}, {x, y - 1}, {PenStyle::Dotted, 1, Magenta});
         ratings[n - 1] = "number " + std::to_string(n) + ": rating " + FixedPoint(height / 33.0, 1);
     }
     dc.SayFigures(std::move(ratings));

@@ -5,6 +5,7 @@
 #include "framework/text.h"
 #include "history/draw_calendar.h"
 #include "history/draw_history.h"
+#include "views/number_candidate.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ int DrawColumnX(int entry) { return 3 * entry + 5; }
 
 const ResponseTable TPatternsWindow::PatternsTable{
     {OnMessage<TPatternsWindow>(MessageKind::LeftButtonDown, &TPatternsWindow::LeftButtonDown),
-     OnKeys<TPatternsWindow>(&TPatternsWindow::KeyDown)},
+     OnKeys<TPatternsWindow>(&TPatternsWindow::KeyDown),
+     OnCommand<TPatternsWindow>(cm_RedrawPatterns, &TPatternsWindow::RedrawPatterns)},
     &TAnalyzerWindow::SharedTable};
 
 TPatternsWindow::TPatternsWindow(Window* parent, std::string caption) : TAnalyzerWindow(parent, std::move(caption))
@@ -42,9 +44,9 @@ TPatternsWindow::TPatternsWindow(Window* parent, std::string caption) : TAnalyze
 void TPatternsWindow::Paint(DeviceContext& dc)
 {
     dc.SetBackgroundColour(LightGrey);
-    FrameBox(dc, 1, 1, 636, 438, 3, Violet);
+    FrameBox(dc, {1, 1, 636, 438}, 3, Violet);
     for (int i = 1; i <= 208; ++i)
-        DrawLine(dc, DrawColumnX(i), 350, DrawColumnX(i), 356, PenStyle::Solid, 1, DarkRed);
+        DrawLine(dc, {DrawColumnX(i), 350}, {DrawColumnX(i), 356}, {PenStyle::Solid, 1, DarkRed});
 
     dc.SetTextColour(Navy);
     dc.TextOut(7, 366, "<-Two Years Ago");
@@ -58,14 +60,16 @@ void TPatternsWindow::Paint(DeviceContext& dc)
     RedrawPatterns();
 }
 
-// A press waits in ClickY for the redraw, which turns it into the indicated number; a press
-// off the rows is never applied.
+// A press on a row indicates its number at once; a press off the rows is never applied.
 void TPatternsWindow::LeftButtonDown(const Message& message)
 {
     ClickX = std::int16_t(message.position.x);
     ClickY = std::int16_t(message.position.y);
-    if (OnARow(ClickY))
-        SendInternalCommand(cm_RedrawPatterns);
+    if (!OnARow(ClickY))
+        return;
+    TestedNumber = std::int16_t((ClickY - FirstRowY) / RowHeight + 1);
+    ClickY = -1;
+    SendInternalCommand(cm_RedrawPatterns);
 }
 
 void TPatternsWindow::KeyDown(const Message& message)
@@ -84,17 +88,11 @@ void TPatternsWindow::KeyDown(const Message& message)
 }
 
 // Draws every mark on every run, so a new indicated number or bonus mode needs no clearing.
-void TAnalyzerWindow::RedrawPatterns()
+void TPatternsWindow::RedrawPatterns()
 {
     auto dc = GetDC();
     dc.SetBackgroundColour(LightGrey);
     dc.SetTextColour(Blue);
-
-    if (OnARow(ClickY)) {
-        TestedNumber = std::int16_t((ClickY - FirstRowY) / RowHeight + 1);
-        ClickY = -1;
-    }
-
     dc.TextOut(350, 5, BonusMode == 7 ? "Included " : "Excluded");
     dc.SetTextColour(Yellow);
     dc.TextOut(604, 5, NumberField(TestedNumber, 2) + " ");
@@ -110,7 +108,7 @@ void TAnalyzerWindow::RedrawPatterns()
                 : n == TestedNumber             ? Yellow
                 : n == KeyCandidate             ? Blue
                                                 : Purple;
-            FillBox(dc, DrawColumnX(i), 6 * n + 18, DrawColumnX(i) + 1, 6 * n + 23, 1, colour);
+            FillBox(dc, {DrawColumnX(i), 6 * n + 18, DrawColumnX(i) + 1, 6 * n + 23}, 1, colour);
             if (colour == Yellow)
                 drawings.push_back("number " + std::to_string(n) + " drawn on "
                                    + Calendar::DateText(DrawCount - 209 + i));
@@ -119,8 +117,8 @@ void TAnalyzerWindow::RedrawPatterns()
     if (KeyCandidate != 0)
         for (int n = 1; n <= 54; ++n) {
             const Colour colour = n == KeyCandidate ? Blue : LightGrey;
-            FillBox(dc, 4, 6 * n + 18, 6, 6 * n + 23, 1, colour);
-            FillBox(dc, 632, 6 * n + 18, 634, 6 * n + 23, 1, colour);
+            FillBox(dc, {4, 6 * n + 18, 6, 6 * n + 23}, 1, colour);
+            FillBox(dc, {632, 6 * n + 18, 634, 6 * n + 23}, 1, colour);
         }
     SayCandidate(drawings);
     dc.SayFigures(std::move(drawings));

@@ -17,4 +17,6 @@ private:
 
     void LeftButtonDown(const Message& message);
     void KeyDown(const Message& message);
+    // Draws the bonus text, the indicated number and every mark (cm_RedrawPatterns).
+    void RedrawPatterns();
 };

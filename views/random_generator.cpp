@@ -2,6 +2,7 @@
 
 #include "framework/globals.h"
 #include "framework/ids.h"
+#include "framework/random_set.h"
 
 #include <algorithm>
 #include <array>
@@ -50,7 +51,14 @@ void DrawCell(DeviceContext& dc, int cellX, int row, int offset)
     }
 }
 
+// The view shows the set smallest first, and the set stays in that order.
+void SortRandomSet() { std::sort(RandomSet.begin(), RandomSet.end()); }
+
 }  // namespace
+
+const ResponseTable TRandomWindow::RandomTable{
+    {OnButton<TRandomWindow>(id_GenerateRandom, &TRandomWindow::GenerateRandom)},
+    &TAnalyzerWindow::SharedTable};
 
 TRandomWindow::TRandomWindow(Window* parent, std::string caption) : TAnalyzerWindow(parent, std::move(caption))
 {
@@ -58,13 +66,20 @@ TRandomWindow::TRandomWindow(Window* parent, std::string caption) : TAnalyzerWin
     AddButton(id_GenerateRandom, "Generate New Random Numbers", 7, 386, 410, 50);
     AddButton(id_ExitView, "Exit", 417, 386, 215, 50);
     SetMenu(LoadMenu("menu0"));
+    SortRandomSet();
+}
+
+void TRandomWindow::GenerateRandom()
+{
+    InvalidateAnalysisArea();
+    GenerateRandomSet();
+    SortRandomSet();
 }
 
 // Positions 0, 2 and 4 stand in the upper row, 1, 3 and 5 in the lower one.
 void TRandomWindow::Paint(DeviceContext& dc)
 {
-    FrameBox(dc, 1, 1, 636, 438, 3, Magenta);
-    std::sort(RandomSet.begin(), RandomSet.end());
+    FrameBox(dc, {1, 1, 636, 438}, 3, Magenta);
     std::vector<std::string> numbers;
     for (const std::uint8_t n : RandomSet)
         numbers.push_back(std::to_string(n));
@@ -73,8 +88,9 @@ void TRandomWindow::Paint(DeviceContext& dc)
     for (int k = 0; k <= 5; ++k) {
         const int n = RandomSet[k];
         const int v = k % 2 == 0 ? 0 : 198;
-        PenSelection figurePen(dc, {PenStyle::Solid, 1, PositionColours[k].figure});
-        FillBox(dc, 100 * k + 8, v + 10, 100 * k + 130, v + 180, 5, PositionColours[k].box);
+        DrawingStateSaver saved(dc);
+        dc.SelectPen({PenStyle::Solid, 1, PositionColours[k].figure});
+        FillBox(dc, {100 * k + 8, v + 10, 100 * k + 130, v + 180}, 5, PositionColours[k].box);
         const int tens = n / 10;
         const int units = n % 10;
         for (int r = 0; r <= 6; ++r)

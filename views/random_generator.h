@@ -7,4 +7,11 @@ class TRandomWindow : public TAnalyzerWindow {
 public:
     TRandomWindow(Window* parent, std::string caption);
     void Paint(DeviceContext& dc) override;
+    const ResponseTable& Responses() const override { return RandomTable; }
+
+private:
+    static const ResponseTable RandomTable;
+
+    // Draws a new set, shown smallest first.
+    void GenerateRandom();
 };

@@ -42,7 +42,7 @@ TRegressionWindow::TRegressionWindow(Window* parent, std::string caption) : TAna
 void TRegressionWindow::Paint(DeviceContext& dc)
 {
     dc.SetBackgroundColour(LightGrey);
-    FillBox(dc, 1, 1, 637, 439, 3, Red);
+    FillBox(dc, {1, 1, 637, 439}, 3, Red);
     dc.SetTextColour(DarkRed);
     dc.TextOut(230, 375, "Frequency and Regression Chart");
     dc.SetTextColour(Navy);
@@ -54,7 +54,7 @@ void TRegressionWindow::Paint(DeviceContext& dc)
 
     // The draw of TwoYearWindow entry i sits at x = 3i + 6.
     for (int i = 1; i <= 208; ++i)
-        DrawLine(dc, 3 * i + 6, 368, 3 * i + 6, 371, PenStyle::Solid, 2, Navy);
+        DrawLine(dc, {3 * i + 6, 368}, {3 * i + 6, 371}, {PenStyle::Solid, 2, Navy});
 
     std::array<std::uint8_t, 209> HitFlag{};
     dc.SetTextColour(Yellow);
@@ -65,7 +65,7 @@ void TRegressionWindow::Paint(DeviceContext& dc)
         for (int k = 1; k <= BonusMode; ++k)
             if (TwoYearWindow[j][k] == TestedNumber) {
                 HitFlag[j] = 1;
-                DrawLine(dc, 3 * j + 6, 365, 3 * j + 6, 95, PenStyle::Solid, 2, Purple);
+                DrawLine(dc, {3 * j + 6, 365}, {3 * j + 6, 95}, {PenStyle::Solid, 2, Purple});
             }
 
     std::vector<std::string> directions;
@@ -129,7 +129,7 @@ void TRegressionWindow::Paint(DeviceContext& dc)
         const int yA = int(270 * LineStart);
         const int yB = int(270 * LineEnd);
         const int base = 365 - 34 * (p + 1);
-        DrawLine(dc, 3 * s + 6, base + yB - yA, 629, base, PenStyle::Solid, 3, row.colour);
+        DrawLine(dc, {3 * s + 6, base + yB - yA}, {629, base}, {PenStyle::Solid, 3, row.colour});
         const char* direction = yB > yA ? "rising" : yB < yA ? "falling" : "level";
         directions.push_back(std::string(row.label) + ": " + direction + ", Reg.Factor=" + factorText
                              + ", Cor=" + correlationText + " {" + determinationText + "%}, Freq=" + frequencyText);

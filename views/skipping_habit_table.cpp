@@ -55,6 +55,10 @@ std::array<std::int16_t, 100> CountSkips()
     return SkipCounts;
 }
 
+const ResponseTable TSkippingWindow::SkippingTable{
+    {OnCommand<TSkippingWindow>(cm_RedrawSkipping, &TSkippingWindow::RedrawSkipping)},
+    &TAnalyzerWindow::SharedTable};
+
 TSkippingWindow::TSkippingWindow(Window* parent, std::string caption) : TAnalyzerWindow(parent, std::move(caption))
 {
     ViewState = 9;
@@ -71,24 +75,24 @@ TSkippingWindow::TSkippingWindow(Window* parent, std::string caption) : TAnalyze
 void TSkippingWindow::Paint(DeviceContext& dc)
 {
     dc.SetBackgroundColour(LightGrey);
-    FrameBox(dc, 1, 1, 636, 438, 3, Red);
+    FrameBox(dc, {1, 1, 636, 438}, 3, Red);
 
     dc.SetTextColour(Black);
     for (int k = 0; k <= 9; ++k) {
         dc.TextOut(40 * k + 156, 40, std::to_string(k));
         if (k >= 1) {
             dc.TextOut(111, 30 * k + 70, std::to_string(10 * k));
-            DrawLine(dc, 102, 30 * k + 63, 536, 30 * k + 63, PenStyle::Solid, 2, Blue);
-            DrawLine(dc, 40 * k + 139, 36, 40 * k + 139, 360, PenStyle::Solid, 2, Blue);
+            DrawLine(dc, {102, 30 * k + 63}, {536, 30 * k + 63}, {PenStyle::Solid, 2, Blue});
+            DrawLine(dc, {40 * k + 139, 36}, {40 * k + 139, 360}, {PenStyle::Solid, 2, Blue});
         }
     }
 
-    DrawLine(dc, 98, 32, 539, 32, PenStyle::Solid, 5, Red);
-    DrawLine(dc, 98, 62, 539, 62, PenStyle::Solid, 5, Red);
-    DrawLine(dc, 98, 363, 539, 363, PenStyle::Solid, 5, Red);
-    DrawLine(dc, 98, 35, 98, 363, PenStyle::Solid, 5, Red);
-    DrawLine(dc, 138, 35, 138, 363, PenStyle::Solid, 5, Red);
-    DrawLine(dc, 539, 35, 539, 363, PenStyle::Solid, 5, Red);
+    DrawLine(dc, {98, 32}, {539, 32}, {PenStyle::Solid, 5, Red});
+    DrawLine(dc, {98, 62}, {539, 62}, {PenStyle::Solid, 5, Red});
+    DrawLine(dc, {98, 363}, {539, 363}, {PenStyle::Solid, 5, Red});
+    DrawLine(dc, {98, 35}, {98, 363}, {PenStyle::Solid, 5, Red});
+    DrawLine(dc, {138, 35}, {138, 363}, {PenStyle::Solid, 5, Red});
+    DrawLine(dc, {539, 35}, {539, 363}, {PenStyle::Solid, 5, Red});
 
     dc.SetTextColour(Navy);
     dc.TextOut(500, 7, "Tested Number:");
@@ -97,7 +101,7 @@ void TSkippingWindow::Paint(DeviceContext& dc)
     RedrawSkipping();
 }
 
-void TAnalyzerWindow::RedrawSkipping()
+void TSkippingWindow::RedrawSkipping()
 {
     auto dc = GetDC();
     dc.SetBackgroundColour(LightGrey);
@@ -111,7 +115,7 @@ void TAnalyzerWindow::RedrawSkipping()
     dc.SetTextColour(Purple);
     for (int r = 0; r <= 9; ++r)
         for (int c = 0; c <= 9; ++c) {
-            FillBox(dc, 40 * c + 147, 30 * r + 70, 40 * c + 172, 30 * r + 70 + TextHeight(), 1, LightGrey);
+            FillBox(dc, {40 * c + 147, 30 * r + 70, 40 * c + 172, 30 * r + 70 + TextHeight()}, 1, LightGrey);
             if (const int skips = SkipCounts[10 * r + c]; skips > 0)
                 dc.TextOut(40 * c + 147, 30 * r + 70, NumberField(skips, 3));
         }

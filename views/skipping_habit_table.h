@@ -12,6 +12,13 @@ class TSkippingWindow : public TAnalyzerWindow {
 public:
     TSkippingWindow(Window* parent, std::string caption);
     void Paint(DeviceContext& dc) override;
+    const ResponseTable& Responses() const override { return SkippingTable; }
+
+private:
+    static const ResponseTable SkippingTable;
+
+    // Computes and draws the table (cm_RedrawSkipping).
+    void RedrawSkipping();
 };
 
 // The skip counts of TestedNumber over the whole history, for TimePeriod and BonusMode:

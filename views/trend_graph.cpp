@@ -44,7 +44,7 @@ TTrendGraphWindow::TTrendGraphWindow(Window* parent, std::string caption) : TAna
 void TTrendGraphWindow::Paint(DeviceContext& dc)
 {
     dc.SetBackgroundColour(LightGrey);
-    FillBox(dc, 1, 1, 637, 439, 3, Red);
+    FillBox(dc, {1, 1, 637, 439}, 3, Red);
 
     dc.SetTextColour(Navy);
     dc.TextOut(500, 5, "Tested Number:");
@@ -68,11 +68,11 @@ void TTrendGraphWindow::Paint(DeviceContext& dc)
     dc.TextOut(610, 5, NumberField(TestedNumber, 2));
     dc.TextOut(140, 35, BonusMode == 7 ? "Included" : "Excluded");
 
-    DrawLine(dc, 10, 220, 610, 220, PenStyle::Solid, 1, Blue);
+    DrawLine(dc, {10, 220}, {610, 220}, {PenStyle::Solid, 1, Blue});
     dc.TextOut(624, 212, "0");
     for (int k = 1; k <= 9; ++k) {
-        DrawLine(dc, 8, 220 + 18 * k, 610, 220 + 18 * k, PenStyle::Dotted, 1, Yellow);
-        DrawLine(dc, 8, 220 - 18 * k, 610, 220 - 18 * k, PenStyle::Dotted, 1, Yellow);
+        DrawLine(dc, {8, 220 + 18 * k}, {610, 220 + 18 * k}, {PenStyle::Dotted, 1, Yellow});
+        DrawLine(dc, {8, 220 - 18 * k}, {610, 220 - 18 * k}, {PenStyle::Dotted, 1, Yellow});
         dc.TextOut(613, 212 - 18 * k, "+" + NumberField(k, 2));
         dc.TextOut(616, 212 + 18 * k, "-" + NumberField(k, 2));
     }
@@ -83,7 +83,8 @@ void TTrendGraphWindow::Paint(DeviceContext& dc)
     const double missStep = 1.0;
     const double hitStep = 1 - 54.0 / BonusMode;
     dc.MoveTo(7, 220);
-    PenSelection red(dc, {PenStyle::Solid, 4, Red});
+    DrawingStateSaver saved(dc);
+    dc.SelectPen({PenStyle::Solid, 4, Red});
     int endY = 220;
     int highestY = 220;
     int lowestY = 220;

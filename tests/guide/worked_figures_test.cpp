@@ -6,6 +6,7 @@
 #include "support/child_process.h"
 #include "support/files.h"
 #include "support/program_fixture.h"
+#include "views/bar_chart.h"
 
 #include <fstream>
 #include <map>
@@ -34,7 +35,7 @@ const std::string& Guide()
     return guide;
 }
 
-int BarX(int number) { return 10 * number + 59; }
+using BarChart::BarX;
 
 class GuideFiguresTest : public ProgramTest {
 protected:

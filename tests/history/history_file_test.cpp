@@ -1,8 +1,11 @@
 #include "history/history_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,12 +14,15 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "history/builtin_history.h"
 #include "history/draw_calendar.h"
+#include "support/child_process.h"
 #include "support/files.h"
 #include "support/temporary_directory.h"
 
@@ -256,21 +262,32 @@ TEST_F(FileOnDiskTest, ASaveRemovesTheTemporaryFilesOfKilledSavesAndNoOtherFile)
     const struct {
         const char* name;
         bool old;
+        bool empty;
+        bool locked;  // as a save under way holds its new file
         bool removed;
     } cases[] = {
-        {".history.csv.tallyhex-tmp-Ab12Cd", true, true},  // left by a killed save
-        {".history.csv.tallyhex-tmp-Ef34Gh", false, false},  // a save running now
-        {".other.csv.tallyhex-tmp-Ij56Kl", true, false},  // another file's
-        {".history.csv.backup", true, false},  // the user's own
-        {".history.csv.2024ab", true, false},
-        {".notes.txt.2024ab", true, false},
+        {".history.csv.tallyhex-tmp-Ab12Cd", true, false, false, true},  // left by a killed save
+        {".history.csv.tallyhex-tmp-Mn78Op", false, false, false, true},  // left by a save killed just now
+        {".history.csv.tallyhex-tmp-Ef34Gh", false, false, true, false},  // a save running now
+        {".history.csv.tallyhex-tmp-Qr90St", true, false, true, false},  // a save stopped for long (Ctrl-Z)
+        {".history.csv.tallyhex-tmp-Uv12Wx", false, true, false, false},  // a save that has not locked it yet
+        {".history.csv.tallyhex-tmp-Yz34Ab", true, true, false, true},  // empty, left long ago
+        {".other.csv.tallyhex-tmp-Ij56Kl", true, false, false, false},  // another file's
+        {".history.csv.backup", true, false, false, false},  // the user's own
+        {".history.csv.2024ab", true, false, false, false},
+        {".notes.txt.2024ab", true, false, false, false},
     };
     const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
     std::vector<std::string> kept = {"history.csv"};
+    std::vector<int> locks;
     for (const auto& file : cases) {
-        std::ofstream(directory / file.name) << "part of a save, or the user's\n";
+        std::ofstream(directory / file.name) << (file.empty ? "" : "part of a save, or the user's\n");
         if (file.old)
             fs::last_write_time(directory / file.name, hourAgo);
+        if (file.locked) {
+            locks.push_back(open((directory / file.name).c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(flock(locks.back(), LOCK_EX), 0);
+        }
         if (!file.removed)
             kept.push_back(file.name);
     }
@@ -278,6 +295,8 @@ TEST_F(FileOnDiskTest, ASaveRemovesTheTemporaryFilesOfKilledSavesAndNoOtherFile)
     std::string error;
     ASSERT_TRUE(WriteFileAtomically(directory / "history.csv", "new text\n", error)) << error;
     EXPECT_EQ(Entries(), kept);
+    for (const int fd : locks)
+        close(fd);
 }
 
 TEST_F(FileOnDiskTest, ALinkStaysALinkAndTheFileItLeadsToIsReplacedOrCreated)
@@ -398,6 +417,61 @@ TEST_F(FileOnDiskTest, AReadOnlyDirectoryFailsAndLeavesTheTargetUntouched)
     EXPECT_EQ(error, "cannot create a temporary file in " + directory.string() + ": Permission denied");
     EXPECT_EQ(ReadFile(target), "old\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"history.csv"});
+}
+
+// Another program holds the lock for the time of the case's command (flock(1)); the save waits,
+// saying so at once, and gives up after its patience, or goes on once the lock is let go.
+TEST_F(FileOnDiskTest, ASaveBehindAHeldLockSaysSoWaitsAWhileAndGivesUp)
+{
+    const std::string flockProgram = FindProgram("flock");
+    ASSERT_FALSE(flockProgram.empty()) << "needs flock (util-linux)";
+    const fs::path target = directory / "history.csv";
+    const std::string lock = (directory / ".history.csv.tallyhex-lock").string();
+    const std::string waiting = "tallyhex: waiting for " + lock + " held by another program\n";
+    const std::vector<DrawRecord> draws(DrawArchive, DrawArchive + DrawCount);
+    const struct {
+        const char* what;
+        const char* holdFor;  // seconds; nullptr: the lock path is a named pipe
+        std::chrono::milliseconds patience;
+        std::string error;  // empty: saved
+    } cases[] = {
+        {"held beyond the patience", "5", std::chrono::milliseconds(300),
+         "cannot lock " + lock + ": another program still holds it"},
+        {"let go within it", "0.3", std::chrono::seconds(20), ""},
+        {"a named pipe", nullptr, std::chrono::seconds(20), "cannot lock " + lock + ": it is not a regular file"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        fs::remove(lock);
+        WriteFile(target, "old\n");
+        HistoryFile file{target, false, {}, {}};
+        file.identity = ReadHistoryFile(target).identity;
+        file.lockPatience = test.patience;
+        std::unique_ptr<ChildProcess> holder;
+        if (test.holdFor) {
+            holder = std::make_unique<ChildProcess>(
+                Launch{{flockProgram, "--exclusive", "--close", lock, "sleep", test.holdFor}});
+            // Until the holder has it.
+            for (int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC); fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0;
+                 fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC)) {
+                if (fd >= 0)
+                    close(fd);
+                ASSERT_TRUE(holder->Running()) << holder->Errors();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        } else {
+            ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0);
+        }
+        testing::internal::CaptureStderr();
+        std::string error;
+        const bool saved = SaveHistoryKept(file, draws, error);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(saved, test.error.empty());
+        EXPECT_EQ(error, test.error);
+        EXPECT_EQ(said, test.holdFor ? waiting : "");
+        EXPECT_EQ(ReadFile(target), saved ? FormatHistory(draws) : "old\n");
+        EXPECT_EQ(Entries(), (std::vector<std::string>{".history.csv.tallyhex-lock", "history.csv"}));
+    }
 }
 
 }  // namespace

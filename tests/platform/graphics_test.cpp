@@ -143,18 +143,27 @@ TEST_F(GraphicsTest, DrawingOutsideTheClipChangesNothing)
     EXPECT_EQ(clipped.Touched(), (Rect{10, 15, 20, 16}));
 }
 
-TEST_F(GraphicsTest, SelectionsPutThePreviousPenAndBrushBack)
+TEST_F(GraphicsTest, TheStateSaverPutsThePenBrushAndTextColoursBack)
 {
     const Pen original{PenStyle::Solid, 2, Fill};
     dc.SelectPen(original);
+    dc.SetTextColour(Fill);
     {
-        PenSelection pen(dc, {PenStyle::Dotted, 1, Ink});
-        BrushSelection brush(dc, {Ink});
+        DrawingStateSaver saved(dc);
+        dc.SelectPen({PenStyle::Dotted, 1, Ink});
+        dc.SelectBrush({Ink});
+        dc.SetTextColour(Ink);
+        dc.SetBackgroundColour(Ink);
+        dc.MoveTo(3, 4);
         EXPECT_EQ(dc.CurrentPen().style, PenStyle::Dotted);
         EXPECT_EQ(dc.CurrentBrush(), Brush{Ink});
     }
     EXPECT_EQ(dc.CurrentPen(), original);
     EXPECT_EQ(dc.CurrentBrush(), Brush{White});
+    EXPECT_EQ(dc.TextColour(), Fill);
+    EXPECT_EQ(dc.BackgroundColour(), White);
+    // Lines go on from where the drawing left off.
+    EXPECT_EQ(dc.CurrentPosition(), (Point{3, 4}));
 }
 
 TEST_F(GraphicsTest, ABitmapIsCopiedUnchanged)

@@ -32,15 +32,7 @@ protected:
         environment["XDG_DATA_HOME"] = dataHome.string();
         return RunProgram({arguments, environment, {}, true});
     }
-    // The files of directory and what each holds.
-    std::map<std::string, std::string> Files() const
-    {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(directory.Path()))
-            files[entry.path().lexically_relative(directory.Path())]
-                = entry.is_regular_file() ? ReadFile(entry.path()) : "";
-        return files;
-    }
+    std::map<std::string, std::string> Files() const { return FilesUnder(directory.Path()); }
 };
 
 TEST_F(CommandLineTest, ExportsTheHistoryInUseAndReadsItBack)

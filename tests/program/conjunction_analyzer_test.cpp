@@ -4,12 +4,13 @@
 #include "framework/colours.h"
 #include "framework/ids.h"
 #include "support/program_fixture.h"
+#include "views/bar_chart.h"
 
 namespace {
 
 constexpr DrawRecord Filler{{40, 41, 42, 43, 44, 45, 46}};
 
-int BarX(int number) { return 10 * number + 59; }
+using BarChart::BarX;
 
 class ConjunctionTest : public ProgramTest {
 protected:
@@ -109,8 +110,6 @@ TEST_F(ConjunctionTest, APickSurvivesChangesOfPeriodAndBonusModeAndCarriesOver)
     StartWithCraftedDraws();
     Pick(20);
     EXPECT_EQ(TestedNumber, 20);
-    // A pending pick is applied again by every repaint.
-    TestedNumber = 3;
     Choose(cm_PastThreeMonths);
     EXPECT_EQ(TestedNumber, 20);
     Click(id_BonusExcluded);

@@ -3,8 +3,11 @@
 #include "framework/colours.h"
 #include "framework/ids.h"
 #include "support/program_fixture.h"
+#include "views/bar_chart.h"
 
 namespace {
+
+using BarChart::BarX;
 
 class FrequencyAnalyzerTest : public ProgramTest {
 protected:
@@ -14,7 +17,6 @@ protected:
         StartWith(std::vector<DrawRecord>(20, Draw(1, 2, 3, 4, 5, 6, 7)));
         Click(id_FrequencyAnalyses);
     }
-    static int BarX(int n) { return 10 * n + 59; }
     // The highest purple pixel of a bar's column: a bar of height h covers rows 356 - h to 355
     // (its end point is not drawn); a bar of height 0 is the stub at row 355.
     int BarTop(int n)

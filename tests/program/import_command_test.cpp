@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 const std::string Header = "date,n1,n2,n3,n4,n5,n6,bonus\n";
 // Three draws, the second one missing.
@@ -190,6 +194,114 @@ TEST_F(ImportCommandTest, AHistoryThatCannotBeWrittenEndsWithStatus3)
     EXPECT_EQ(run.output.find("Written"), std::string::npos);
     EXPECT_FALSE(fs::exists(directory / "no-such-directory"));
     EXPECT_EQ(ReadFile(results), Results);
+}
+
+// A run that cannot do all it is asked says so and changes nothing it could not read; one that
+// writes keeps what the file was, its owner too.
+TEST_F(ImportCommandTest, NoRunMisleads)
+{
+    const fs::path dataFile = directory / "data" / "tallyhex" / "history.csv";
+    const std::string badData = Header + "1987-06-03,1,2,3,4,5,6,7\n1987-06-06,1,2,3,4,5,6,55\n";
+    const std::string badDataError = dataFile.string() + ":3: 55 is not a number from 1 to 54\n";
+    const std::string twice = " is given twice\nTry 'tallyhex --help'.\n";
+    // A user other than the one who runs it: the run as root must not take the file over.
+    const uid_t owner = geteuid() == 0 ? 65534 : geteuid();
+    const gid_t group = geteuid() == 0 ? 65534 : getegid();
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        std::vector<std::string> arguments;
+        std::string outcome;
+        std::string errors;
+        std::string outputEnd;  // of stdout; empty when it must be empty
+        bool writes = false;  // whether files may change
+    } cases[] = {
+        {"an import into a data file that fails to load",
+         [&] {
+             fs::create_directories(dataFile.parent_path());
+             WriteFile(dataFile, badData);
+         },
+         {"--import", "results.csv"},
+         "exit status 2",
+         badDataError,
+         ""},
+        {"an export of a data file that fails to load",
+         [&] {
+             fs::create_directories(dataFile.parent_path());
+             WriteFile(dataFile, badData);
+         },
+         {"--export-history", "out.csv"},
+         "exit status 2",
+         badDataError,
+         ""},
+        {"an import into a file that cannot be replaced",
+         [&] { fs::permissions(history, static_cast<fs::perms>(0444)); },
+         {"--import", "results.csv", "--history", "history.csv"},
+         "exit status 3",
+         "tallyhex: cannot replace history.csv: it has no write permission\n",
+         "\nNothing was written: cannot replace history.csv: it has no write permission\n"},
+        {"an import into a file of another user",
+         [&] {
+             ASSERT_EQ(chown(history.c_str(), owner, group), 0);
+             fs::permissions(history, static_cast<fs::perms>(0640));
+         },
+         {"--import", "results.csv", "--history", "history.csv"},
+         "exit status 0",
+         "",
+         "\nWritten: history.csv now holds 5 draws.\n",
+         true},
+        {"--import twice",
+         nullptr,
+         {"--import", "results.csv", "--import", "results.csv"},
+         "exit status 2",
+         "tallyhex: --import" + twice,
+         ""},
+        {"--dry-run twice",
+         nullptr,
+         {"--dry-run", "--import", "results.csv", "--dry-run"},
+         "exit status 2",
+         "tallyhex: --dry-run" + twice,
+         ""},
+        {"-h and --help", nullptr, {"-h", "--help"}, "exit status 2", "tallyhex: --help" + twice, ""},
+        {"a NUL and a byte that is no UTF-8 in the results",
+         [&] {
+             WriteFile(results,
+                       "06/06/1987;1;2;3;4;5;6;7\n06/06/19\0"
+                       "87;1;2;3;4;5;6;7\n10/06/\xFF"
+                       "1987;1;2;3;4;5;6;7\n"s);
+         },
+         {"--import", "results.csv", "--history", "history.csv", "--dry-run"},
+         "exit status 0",
+         "",
+         "results.csv:2: \"06/06/19\\087\" is not a date\n"
+         "results.csv:3: \"10/06/\\xff1987\" is not a date\n"
+         "Dry run: nothing is written.\n"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        fs::remove_all(directory / "data");
+        fs::remove(directory / "out.csv");
+        WriteFile(history, History);
+        fs::permissions(history, static_cast<fs::perms>(0644));
+        WriteFile(results, Results);
+        if (test.prepare)
+            test.prepare();
+        struct stat before {};
+        ASSERT_EQ(stat(history.c_str(), &before), 0);
+        const auto files = FilesUnder(directory.Path());
+        const Run run = Tallyhex(test.arguments);
+        EXPECT_EQ(run.outcome, test.outcome);
+        EXPECT_EQ(run.errors, test.errors);
+        EXPECT_TRUE(test.outputEnd.empty() ? run.output.empty() : run.output.ends_with(test.outputEnd)) << run.output;
+        if (!test.writes) {
+            EXPECT_EQ(FilesUnder(directory.Path()), files);
+        }
+        struct stat after {};
+        ASSERT_EQ(stat(history.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
 }
 
 TEST_F(ImportCommandTest, ImportOptionsOutOfPlaceAreRefused)

@@ -5,6 +5,7 @@
 #include "app/start_history.h"
 #include "framework/ids.h"
 #include "history/history_file.h"
+#include "history/user_data_path.h"
 #include "support/case_names.h"
 #include "support/child_process.h"
 #include "support/files.h"
@@ -37,7 +38,7 @@ protected:
     {
         std::string error;
         std::string notice;
-        ASSERT_TRUE(InstallStartHistory(historyFile, dataFile, error, notice)) << error;
+        ASSERT_TRUE(InstallStartHistory(historyFile, dataFile, BadDataFile::SetAside, error, notice)) << error;
         startNotice = notice;
         StartWithInstalledHistory();
     }
@@ -282,7 +283,7 @@ TEST_F(KeptHistoryTest, AHistoryFileGivenThatFailsToLoadEndsTheStart)
     std::ofstream(file) << "nonsense\n";
     std::string error;
     std::string notice;
-    EXPECT_FALSE(InstallStartHistory(file.string(), "", error, notice));
+    EXPECT_FALSE(InstallStartHistory(file.string(), "", BadDataFile::SetAside, error, notice));
     EXPECT_EQ(error, file.string() + ":1: the header should be \"date,n1,n2,n3,n4,n5,n6,bonus\"");
     EXPECT_TRUE(KeptHistoryFile.path.empty());
     EXPECT_EQ(ReadFile(file), "nonsense\n");

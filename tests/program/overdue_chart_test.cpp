@@ -4,13 +4,14 @@
 #include "framework/colours.h"
 #include "framework/ids.h"
 #include "support/program_fixture.h"
+#include "views/bar_chart.h"
 
 #include <algorithm>
 #include <array>
 
 namespace {
 
-int BarX(int number) { return 10 * number + 59; }
+using BarChart::BarX;
 
 // The first entry of each segment of TwoYearWindow; in a history of exactly 208 draws, entry k
 // is draw index k - 1.
@@ -113,8 +114,8 @@ TEST_F(OverdueTest, RatingAxisRunsFromZeroToTenIn33PixelSteps)
     EXPECT_EQ(Pixel(37, 355), LightGrey);
     EXPECT_EQ(TextStringAt(235, 5), "Bonus Numbers:");
     // Labels: " 7" puts its blank above the digit.
-    EXPECT_EQ(TextStringAt(BarX(7) - 4, 363), " ");
-    EXPECT_EQ(TextStringAt(BarX(7) - 4, 376), "7");
+    EXPECT_EQ(TextStringAt(BarChart::LabelX(7), 363), " ");
+    EXPECT_EQ(TextStringAt(BarChart::LabelX(7), 376), "7");
 }
 
 // Draws from a segment's first entry on in which number n is drawn counts[n] times, six

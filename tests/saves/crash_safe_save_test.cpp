@@ -1,5 +1,7 @@
 // A save cut short at any moment, by a kill that gives the program no chance to clean up, leaves
-// the history file whole: the old history or the new one.
+// the history file whole: the old history or the new one. One stopped by a signal that it can
+// answer (SIGTERM, SIGINT, SIGHUP) leaves nothing beside it either, and ends as the signal ends a
+// program.
 
 #include "history/draw_history.h"
 #include "history/history_file.h"
@@ -58,6 +60,45 @@ bool Save(int which, const fs::path& path)
     }
 }
 
+// Starts a process that saves into path for ever, and sends it signal after a random delay within
+// about two saves; its wait status.
+int SignalASave(const fs::path& path, int signal, std::mt19937& random, std::chrono::microseconds saveTime)
+{
+    std::uniform_int_distribution<long> delay(0, 2 * saveTime.count());
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    const pid_t saver = fork();
+    if (saver < 0)
+        return -1;
+    if (saver == 0) {
+        close(pipeEnds[0]);
+        SaveForever(path, pipeEnds[1]);
+    }
+    close(pipeEnds[1]);
+    char byte = 0;
+    const bool saving = read(pipeEnds[0], &byte, 1) == 1;
+    close(pipeEnds[0]);
+    if (saving)
+        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    ::kill(saver, signal);
+    int status = 0;
+    if (waitpid(saver, &status, 0) != saver || !saving)
+        return -1;
+    return status;
+}
+
+// What one save takes here, of the file at path.
+std::chrono::microseconds SaveTime(const fs::path& path)
+{
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i)
+        Save(i % 2, path);
+    fs::remove(path);
+    fs::remove(path.parent_path() / ("." + path.filename().string() + ".tallyhex-lock"));
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 10;
+}
+
 std::set<std::string> LeftBeside(const fs::path& directory)
 {
     std::set<std::string> names;
@@ -67,27 +108,26 @@ std::set<std::string> LeftBeside(const fs::path& directory)
     return names;
 }
 
-TEST(CrashSafeSaveTest, AKilledSaveLeavesTheOldOrTheNewHistoryWhole)
-{
+// A history file saved once, the two histories that the saves into it write in turn, and the
+// random delays of the signals, from a seed the log shows.
+class CrashSafeSaveTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Save(1, path));
+        saveTime = SaveTime(directory / "timing.csv");
+    }
     const std::vector<DrawRecord> histories[2] = {Corrected(0), Corrected(1)};
     TemporaryDirectory directory;
     const fs::path path = directory / "history.csv";
-    ASSERT_TRUE(Save(1, path));
+    std::chrono::microseconds saveTime{};
+    const unsigned seed = std::random_device()();
+    std::mt19937 random{seed};
+    testing::ScopedTrace trace{__FILE__, __LINE__, "seed " + std::to_string(seed)};
+};
 
-    // Kills fall anywhere within about two saves.
-    const auto started = std::chrono::steady_clock::now();
-    for (int i = 0; i < 10; ++i)
-        ASSERT_TRUE(Save(i % 2, directory / "timing.csv"));
-    const auto saveTime
-        = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started) / 10;
-    fs::remove(directory / "timing.csv");
-    fs::remove(directory / ".timing.csv.tallyhex-lock");
-
-    std::random_device device;
-    const unsigned seed = device();
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<long> delay(0, 2 * saveTime.count());
-    SCOPED_TRACE("seed " + std::to_string(seed));
+TEST_F(CrashSafeSaveTest, AKilledSaveLeavesTheOldOrTheNewHistoryWhole)
+{
 
     int survived = 0;
     int found[2] = {};
@@ -95,24 +135,8 @@ TEST(CrashSafeSaveTest, AKilledSaveLeavesTheOldOrTheNewHistoryWhole)
     int leftBehind = 0;
     int removedLater = 0;
     for (int kill = 1; kill <= Kills; ++kill) {
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        const pid_t saver = fork();
-        ASSERT_GE(saver, 0);
-        if (saver == 0) {
-            close(pipeEnds[0]);
-            SaveForever(path, pipeEnds[1]);
-        }
-        close(pipeEnds[1]);
-        char byte = 0;
-        const bool saving = read(pipeEnds[0], &byte, 1) == 1;
-        close(pipeEnds[0]);
-        if (saving)
-            std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        ::kill(saver, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(saver, &status, 0), saver);
-        ASSERT_TRUE(saving && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        const int status = SignalASave(path, SIGKILL, random, saveTime);
+        ASSERT_TRUE(status >= 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "kill " << kill << ": the saving process failed by itself";
 
         const HistoryReadResult read = ReadHistoryFile(path);
@@ -145,6 +169,24 @@ TEST(CrashSafeSaveTest, AKilledSaveLeavesTheOldOrTheNewHistoryWhole)
     std::cout << "crash-safe saves: " << survived << " kills survived (the file held the first correction " << found[0]
               << " times, the second " << found[1] << " times); " << leftBehind
               << " kills left a temporary file beside it, " << removedLater << " of those removed by later saves\n";
+}
+
+TEST_F(CrashSafeSaveTest, ASaveStoppedByASignalLeavesNothingBesideAndEndsAsTheSignalEndsAProgram)
+{
+
+    constexpr int Signals[] = {SIGTERM, SIGINT, SIGHUP};
+    for (int stop = 1; stop <= Kills; ++stop) {
+        const int signal = Signals[stop % 3];
+        const int status = SignalASave(path, signal, random, saveTime);
+        ASSERT_TRUE(status >= 0 && WIFSIGNALED(status) && WTERMSIG(status) == signal)
+            << "stop " << stop << " by signal " << signal << ": wait status " << status;
+        const HistoryReadResult read = ReadHistoryFile(path);
+        ASSERT_EQ(read.status, HistoryReadResult::Status::Loaded) << "stop " << stop << ": " << read.error;
+        ASSERT_TRUE(read.draws == histories[0] || read.draws == histories[1]) << "stop " << stop;
+        ASSERT_EQ(LeftBeside(directory.Path()), std::set<std::string>{".history.csv.tallyhex-lock"})
+            << "stop " << stop << " by signal " << signal;
+    }
+    std::cout << "stopped saves: " << Kills << " saves stopped by SIGTERM, SIGINT or SIGHUP, none left a file beside\n";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 
@@ -29,4 +30,13 @@ inline std::set<std::string> FileNames(const std::filesystem::path& directory)
     for (const auto& entry : std::filesystem::directory_iterator(directory))
         names.insert(entry.path().filename());
     return names;
+}
+
+// The entries under a folder, by their paths within it, and what each file holds ("" for a folder).
+inline std::map<std::string, std::string> FilesUnder(const std::filesystem::path& directory)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory))
+        files[entry.path().lexically_relative(directory)] = entry.is_regular_file() ? ReadFile(entry.path()) : "";
+    return files;
 }

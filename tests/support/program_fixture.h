@@ -7,6 +7,7 @@
 #include "app/headless_run.h"
 #include "framework/globals.h"
 #include "history/draw_history.h"
+#include "history/history_file.h"
 
 #include <gtest/gtest.h>
 
