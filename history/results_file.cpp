@@ -770,10 +770,15 @@ struct LineReader {
         parts.date = *DateAt(fields, *place, layout.separator);
         if (layout.leadingSequence && *layout.leadingSequence < place->first)
             parts.sequence = fields[*layout.leadingSequence];
+        // The seven numbers, a field that is none among them too; after them only more numbers.
         for (std::size_t index = place->first + place->count; index < fields.size(); ++index) {
-            if (!HoldsOnlyNumbers(fields[index]) && !(index + 1 == fields.size() && fields[index].empty()))
+            const bool number = HoldsOnlyNumbers(fields[index]);
+            if (!number && (parts.numbers.size() >= NumbersPerDraw || index + 1 == fields.size()))
                 break;
-            AppendNumberTexts(fields[index], parts.numbers);
+            if (number)
+                AppendNumberTexts(fields[index], parts.numbers);
+            else
+                parts.numbers.push_back(fields[index]);
         }
         return parts;
     }
@@ -966,8 +971,9 @@ std::optional<DayOrder> SettleDayOrder(const std::vector<PendingLine>& lines, st
             bothWays.push_back(&line);
     }
     if (dayFirst && monthFirst) {
-        problem = "the dates put the day first on line " + std::to_string(dayFirst->line) + " (" + dayFirst->dateText
-            + ") and the month first on line " + std::to_string(monthFirst->line) + " (" + monthFirst->dateText + ")";
+        problem = "the dates put the day first on line " + std::to_string(dayFirst->line) + " ("
+            + CutForMessage(dayFirst->dateText, QuotedTextLimit) + ") and the month first on line "
+            + std::to_string(monthFirst->line) + " (" + CutForMessage(monthFirst->dateText, QuotedTextLimit) + ")";
         return std::nullopt;
     }
     if (dayFirst)

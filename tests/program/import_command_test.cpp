@@ -267,14 +267,14 @@ TEST_F(ImportCommandTest, NoRunMisleads)
          [&] {
              WriteFile(results,
                        "06/06/1987;1;2;3;4;5;6;7\n06/06/19\0"
-                       "87;1;2;3;4;5;6;7\n10/06/\xFF"
-                       "1987;1;2;3;4;5;6;7\n"s);
+                       "87;1;2;3;4;5;6;7\n10/06/1987;1;2;3;\xFF"
+                       ";5;6;7\n"s);
          },
          {"--import", "results.csv", "--history", "history.csv", "--dry-run"},
          "exit status 0",
          "",
-         "results.csv:2: \"06/06/19\\087\" is not a date\n"
-         "results.csv:3: \"10/06/\\xff1987\" is not a date\n"
+         "results.csv:2: 1 line with a date that cannot be read: \"06/06/19\\087\"\n"
+         "results.csv:3: 1 line with a number that is not one from 1 to 54: \"\\xff\" is not a number\n"
          "Dry run: nothing is written.\n"},
     };
     for (const auto& test : cases) {
