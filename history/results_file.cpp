@@ -125,35 +125,19 @@ enum class Separator { Tab, Semicolon, Comma, Blanks };
 constexpr std::array<Separator, 4> Separators
     = {Separator::Tab, Separator::Semicolon, Separator::Comma, Separator::Blanks};
 
-char SeparatorCharacter(Separator separator)
+struct SeparatorShape {
+    char character;  // for blanks, one blank
+    const char* name;
+};
+
+SeparatorShape ShapeOf(Separator separator)
 {
-    switch (separator) {
-    case Separator::Tab:
-        return '\t';
-    case Separator::Semicolon:
-        return ';';
-    case Separator::Comma:
-        return ',';
-    case Separator::Blanks:
-        break;
-    }
-    return ' ';
+    constexpr std::array<SeparatorShape, 4> Shapes
+        = {{{'\t', "tabs"}, {';', "semicolons"}, {',', "commas"}, {' ', "blanks"}}};
+    return Shapes[static_cast<std::size_t>(separator)];
 }
 
-std::string SeparatorName(Separator separator)
-{
-    switch (separator) {
-    case Separator::Tab:
-        return "tabs";
-    case Separator::Semicolon:
-        return "semicolons";
-    case Separator::Comma:
-        return "commas";
-    case Separator::Blanks:
-        break;
-    }
-    return "blanks";
-}
+char SeparatorCharacter(Separator separator) { return ShapeOf(separator).character; }
 
 // The fields of a line, each without the blanks around it. A field in double quotes may hold the
 // separator, and "" inside it stands for one quote.
@@ -551,37 +535,20 @@ std::optional<Layout> HeaderLayout(const std::vector<std::string>& names, Separa
         return std::nullopt;
 
     std::map<int, std::vector<std::size_t>> numbers;  // by place
-    std::vector<std::size_t> dates, years, months, days, allNumbers, bonuses, sequences;
+    std::map<Kind, std::vector<std::size_t>> byKind;
     for (std::size_t index = 0; index < columns.size(); ++index) {
-        switch (columns[index].kind) {
-        case Kind::Date:
-            dates.push_back(index);
-            break;
-        case Kind::Year:
-            years.push_back(index);
-            break;
-        case Kind::Month:
-            months.push_back(index);
-            break;
-        case Kind::Day:
-            days.push_back(index);
-            break;
-        case Kind::Number:
+        if (columns[index].kind == Kind::Number)
             numbers[columns[index].position].push_back(index);
-            break;
-        case Kind::AllNumbers:
-            allNumbers.push_back(index);
-            break;
-        case Kind::Bonus:
-            bonuses.push_back(index);
-            break;
-        case Kind::Sequence:
-            sequences.push_back(index);
-            break;
-        case Kind::Unknown:
-            break;
-        }
+        else
+            byKind[columns[index].kind].push_back(index);
     }
+    const std::vector<std::size_t>& dates = byKind[Kind::Date];
+    const std::vector<std::size_t>& years = byKind[Kind::Year];
+    const std::vector<std::size_t>& months = byKind[Kind::Month];
+    const std::vector<std::size_t>& days = byKind[Kind::Day];
+    const std::vector<std::size_t>& allNumbers = byKind[Kind::AllNumbers];
+    std::vector<std::size_t>& bonuses = byKind[Kind::Bonus];
+    const std::vector<std::size_t>& sequences = byKind[Kind::Sequence];
     const auto twice = [&](const std::vector<std::size_t>& found) {
         if (found.size() < 2)
             return false;
@@ -1214,7 +1181,7 @@ std::vector<std::string> DescribeLayout(const Layout& layout, const std::vector<
                                         const std::vector<ResultsDraw>& draws)
 {
     std::vector<std::string> described;
-    described.push_back("Read as: fields separated by " + SeparatorName(layout.separator)
+    described.push_back("Read as: fields separated by " + std::string(ShapeOf(layout.separator).name)
                         + (layout.hasHeader ? ", the header on the first line" : ", no header line"));
     const auto firstDated = std::find_if(lines.begin(), lines.end(), [](const PendingLine& line) { return line.date; });
     std::string style;
