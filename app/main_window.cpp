@@ -125,9 +125,10 @@ void TMainWindow::ImportResults()
                              "Import")
         || !import.merge.changed)
         return;
-    std::string error;
-    if (!ReplaceHistoryKept(KeptHistoryFile, import.merge.draws, error)) {
-        SaveFailed = true;
-        application.ShowMessage(Caption, "Nothing is imported: " + error);
+    for (std::string error; !ReplaceHistoryKept(KeptHistoryFile, import.merge.draws, error); error.clear()) {
+        if (!application.OfferRetry(Caption, "Nothing is imported: " + error)) {
+            SaveFailed = true;
+            return;
+        }
     }
 }

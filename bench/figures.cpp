@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <istream>
 
 namespace {
 
@@ -72,22 +73,81 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs)
     }
 }
 
+bool SummaryReporter::ValueOf(const std::string& name, const std::string& counter, double& value) const
+{
+    const auto found = measured_.find(name);
+    if (found == measured_.end())
+        return false;
+    if (counter.empty()) {
+        value = found->second.seconds;
+        return true;
+    }
+    const auto kept = found->second.counters.find(counter);
+    if (kept == found->second.counters.end())
+        return false;
+    value = kept->second;
+    return true;
+}
+
+namespace {
+
+std::string Label(const Figure& figure)
+{
+    return figure.counter.empty() ? figure.name : figure.name + " (" + CounterWhat(figure.counter) + ")";
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, double>> SummaryReporter::Ratios() const
+{
+    std::vector<std::pair<std::string, double>> ratios;
+    for (const Figure& figure : Figures()) {
+        double value = 0, base = 0;
+        if (!figure.base.empty() && ValueOf(figure.name, figure.counter, value)
+            && ValueOf(figure.base, figure.counter, base) && base > 0)
+            ratios.emplace_back(Label(figure) + " / " + figure.base, value / base);
+    }
+    return ratios;
+}
+
+void SummaryReporter::WriteRatios(std::ostream& out) const
+{
+    for (const auto& [label, ratio] : Ratios()) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.3f", ratio);
+        out << number << '\t' << label << '\n';
+    }
+}
+
+int SummaryReporter::CheckRatios(std::istream& committed, double tolerance, std::ostream& out) const
+{
+    const auto measured = Ratios();
+    int failed = 0;
+    for (std::string line; std::getline(committed, line);) {
+        const auto tab = line.find('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos)
+            continue;
+        const double before = std::stod(line.substr(0, tab));
+        const std::string label = line.substr(tab + 1);
+        const auto found
+            = std::find_if(measured.begin(), measured.end(), [&](const auto& ratio) { return ratio.first == label; });
+        char text[64];
+        if (found == measured.end()) {
+            out << "NOT MEASURED  " << label << '\n';
+            ++failed;
+            continue;
+        }
+        const bool grew = found->second > before * (1 + tolerance);
+        std::snprintf(text, sizeof text, "%-12s %6.2f (committed %6.2f)  ", grew ? "GREW" : "ok", found->second,
+                      before);
+        out << text << label << '\n';
+        failed += grew;
+    }
+    return failed;
+}
+
 void SummaryReporter::PrintSummary(std::ostream& out) const
 {
-    auto valueOf = [&](const std::string& name, const std::string& counter, double& value) {
-        const auto found = measured_.find(name);
-        if (found == measured_.end())
-            return false;
-        if (counter.empty()) {
-            value = found->second.seconds;
-            return true;
-        }
-        const auto kept = found->second.counters.find(counter);
-        if (kept == found->second.counters.end())
-            return false;
-        value = kept->second;
-        return true;
-    };
     auto text = [](double value, const std::string& counter) {
         return counter.empty() ? TimeText(value) : CounterText(value, counter);
     };
@@ -100,12 +160,11 @@ void SummaryReporter::PrintSummary(std::ostream& out) const
     int missed = 0;
     for (const Figure& figure : Figures()) {
         double value = 0;
-        if (!valueOf(figure.name, figure.counter, value))
+        if (!ValueOf(figure.name, figure.counter, value))
             continue;
         double base = 0;
-        const bool hasBase = !figure.base.empty() && valueOf(figure.base, figure.counter, base) && base > 0;
-        const std::string label
-            = figure.counter.empty() ? figure.name : figure.name + " (" + CounterWhat(figure.counter) + ")";
+        const bool hasBase = !figure.base.empty() && ValueOf(figure.base, figure.counter, base) && base > 0;
+        const std::string label = Label(figure);
         std::string ratio, goal, verdict;
         if (hasBase) {
             char number[32];
@@ -114,7 +173,7 @@ void SummaryReporter::PrintSummary(std::ostream& out) const
         }
         if (hasBase && figure.goal > 0) {
             char number[32];
-            std::snprintf(number, sizeof number, "%.1f", figure.goal);
+            std::snprintf(number, sizeof number, "%.2f", figure.goal);
             goal = number;
             const bool met = value / base <= figure.goal;
             verdict = met ? "met" : "MISSED";

@@ -28,8 +28,18 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
     void PrintSummary(std::ostream& out) const;
+    // The ratio of every figure with a base, one a line: the ratio, a tab, the figure's label.
+    void WriteRatios(std::ostream& out) const;
+    // Sets the ratios measured against those written before (WriteRatios): a ratio that grew by
+    // more than the tolerance (0.25 for 25 per cent) fails, and so does one not measured. Says
+    // each on out; returns how many failed.
+    int CheckRatios(std::istream& committed, double tolerance, std::ostream& out) const;
 
 private:
+    // Each figure with a base measured in this run: its label and its ratio.
+    std::vector<std::pair<std::string, double>> Ratios() const;
+    bool ValueOf(const std::string& name, const std::string& counter, double& value) const;
+
     struct Measured {
         double seconds = 0;
         std::map<std::string, double> counters;

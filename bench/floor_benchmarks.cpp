@@ -22,7 +22,7 @@ std::string RegisterFloorBenchmarks()
                                      }
                                  })
         ->MinTime(0.03)
-        ->Repetitions(20)
+        ->Repetitions(Length().repetitions)
         ->ReportAggregatesOnly();
     AddFigure({"Floor", floor, "", 0, ""});
 
@@ -39,7 +39,7 @@ std::string RegisterFloorBenchmarks()
                                      }
                                  })
         ->MinTime(0.03)
-        ->Repetitions(20)
+        ->Repetitions(Length().repetitions)
         ->ReportAggregatesOnly();
     AddFigure({"Floor", surfaceFill, floor, 0, ""});
     return floor;

@@ -1,19 +1,21 @@
 #include "headless_program.h"
 
-#include "history/draw_history.h"
-
-namespace {
-
-// The built-in draws over and over, up to the given count.
-void InstallDraws(int count)
+std::vector<DrawRecord> RepeatedBuiltInDraws(int count)
 {
     InstallBuiltInHistory();
-    if (count == HeadlessProgram::BuiltInDraws)
-        return;
     std::vector<DrawRecord> draws(count);
     for (int index = 0; index < count; ++index)
         draws[index] = DrawArchive[index % HeadlessProgram::BuiltInDraws];
-    InstallHistory(draws);
+    return draws;
+}
+
+namespace {
+
+void InstallDraws(int count)
+{
+    InstallBuiltInHistory();
+    if (count != HeadlessProgram::BuiltInDraws)
+        InstallHistory(RepeatedBuiltInDraws(count));
 }
 
 }  // namespace

@@ -2,8 +2,14 @@
 
 #include "app/analyzer_app.h"
 
+#include "history/draw_history.h"
+
 #include <memory>
 #include <vector>
+
+// The built-in draws over and over, up to the given count: a large history of the built-in
+// one's shape.
+std::vector<DrawRecord> RepeatedBuiltInDraws(int count);
 
 // The whole program without a display, as the tests run it, on the built-in history or on the
 // largest history the calendar serves.

@@ -1,21 +1,58 @@
 // The benchmarks of Tallyhex Analyzer: paints against the floor of one surface fill, their
-// growth on the largest history, the response to single events, and the start-up against a
-// bare Qt window. Prints every run, then the summary of the figures with their ratios.
+// growth on the largest history, the response to single events, and the start-up and sessions
+// against bare Qt programs. Prints every run, then the summary of the figures with their ratios.
+//
+// Options of its own, before those of Google Benchmark:
+//   --short               the short form: fewer repetitions, no session of 5000 events
+//   --write-ratios=FILE   writes the ratio of every figure to FILE
+//   --check-ratios=FILE   fails (status 1) when a ratio grew by more than 25 per cent over the
+//                         one in FILE, or was not measured
 
 #include "benchmarks.h"
 #include "figures.h"
 
+#include <fstream>
 #include <iostream>
+#include <string_view>
 #include <vector>
+
+namespace {
+
+RunLength TheLength;
+
+}  // namespace
+
+const RunLength& Length() { return TheLength; }
+
+void UseShortRun()
+{
+    TheLength.repetitions = 7;
+    TheLength.childRepetitions = 7;
+    TheLength.childIterations = 1;
+    TheLength.longSession = false;
+}
 
 int main(int argc, char** argv)
 {
+    constexpr double Tolerance = 0.25;
+    constexpr std::string_view WriteOption = "--write-ratios=", CheckOption = "--check-ratios=";
+    std::string writeRatios, checkRatios;
     // The repetitions of all benchmarks run in a shuffled order, so that a spell of load on the
     // machine falls on all of them alike and the ratios hold. Options given later override.
     std::vector<char*> arguments{argv[0]};
     char interleaving[] = "--benchmark_enable_random_interleaving=true";
     arguments.push_back(interleaving);
-    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view argument = argv[index];
+        if (argument == "--short")
+            UseShortRun();
+        else if (argument.starts_with(WriteOption))
+            writeRatios = argument.substr(WriteOption.size());
+        else if (argument.starts_with(CheckOption))
+            checkRatios = argument.substr(CheckOption.size());
+        else
+            arguments.push_back(argv[index]);
+    }
     int count = int(arguments.size());
     arguments.push_back(nullptr);
     benchmark::Initialize(&count, arguments.data());
@@ -30,5 +67,25 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary(std::cout);
     benchmark::Shutdown();
-    return 0;
+    if (!writeRatios.empty()) {
+        std::ofstream out(writeRatios);
+        reporter.WriteRatios(out);
+        if (!out) {
+            std::cerr << "cannot write " << writeRatios << "\n";
+            return 1;
+        }
+    }
+    if (checkRatios.empty())
+        return 0;
+    std::ifstream committed(checkRatios);
+    if (!committed) {
+        std::cerr << "cannot read " << checkRatios << "\n";
+        return 1;
+    }
+    std::cout << "\nRatios against " << checkRatios << " (a growth of more than " << int(Tolerance * 100)
+              << " per cent fails)\n";
+    const int failed = reporter.CheckRatios(committed, Tolerance, std::cout);
+    std::cout << (failed ? std::to_string(failed) + " ratio(s) grew or were not measured.\n"
+                         : std::string("No ratio grew.\n"));
+    return failed ? 1 : 0;
 }

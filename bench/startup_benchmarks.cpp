@@ -1,11 +1,15 @@
-// Start-up and a long session: each iteration starts the program, through measure_run, as a
-// child process and waits for it to end: the wall time from its fork to its end, and its peak
-// resident memory as the kernel reports it to wait4.
+// Start-up and sessions: each iteration starts a program, through measure_run, as a child
+// process and waits for it to end: the wall time from its fork to its end, and its peak resident
+// memory as the kernel reports it to wait4. Set against two bare Qt programs that write a PNG
+// as tallyhex does: an empty window, and a window like tallyhex's main window.
 
 #include "benchmarks.h"
 #include "figures.h"
+#include "framework/ids.h"
+#include "headless_program.h"
 #include "history/draw_calendar.h"
 #include "history/draw_history.h"
+#include "history/history_file.h"
 #include "support/child_process.h"
 
 #include <fstream>
@@ -35,15 +39,17 @@ ChildRun RunChild(const std::vector<std::string>& command)
     return run;
 }
 
-// A run of the program as a child: its command, and the events it plays first, if any.
+// A run of a program as a child: its command, the events it plays first and the history it
+// reads, if any.
 struct ChildSession {
     std::string binary{};
     std::vector<std::string> options{};  // OUT.png follows them
     std::string events{};  // empty: none
     // Not empty: written to a file that the run imports with --dry-run, in place of OUT.png.
     std::string results{};
-    int iterations = 4;
-    int repetitions = 10;
+    int draws = HeadlessProgram::BuiltInDraws;  // more: a history file of that many
+    int iterations = 0;  // 0: as the run length says
+    int repetitions = 0;
 };
 
 void RegisterChildRun(const std::string& name, const ChildSession& session)
@@ -56,6 +62,11 @@ void RegisterChildRun(const std::string& name, const ChildSession& session)
                                          const std::filesystem::path events = directory / "events";
                                          std::ofstream(events) << session.events;
                                          command.insert(command.end(), {"--play", events.string()});
+                                     }
+                                     if (session.draws != HeadlessProgram::BuiltInDraws) {
+                                         const std::filesystem::path history = directory / "history.csv";
+                                         std::ofstream(history) << FormatHistory(RepeatedBuiltInDraws(session.draws));
+                                         command.insert(command.end(), {"--history", history.string()});
                                      }
                                      command.insert(command.end(), session.options.begin(), session.options.end());
                                      if (session.results.empty()) {
@@ -81,18 +92,20 @@ void RegisterChildRun(const std::string& name, const ChildSession& session)
                                          = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
                                  })
         ->UseManualTime()
-        ->Iterations(session.iterations)
-        ->Repetitions(session.repetitions)
+        ->Iterations(session.iterations ? session.iterations : Length().childIterations)
+        ->Repetitions(session.repetitions ? session.repetitions : Length().childRepetitions)
         ->ReportAggregatesOnly()
         ->Unit(benchmark::kMillisecond);
 }
 
-// A long session: each view of the board opened and left by its Exit button, again and again.
+std::string Button(int id) { return "button " + std::to_string(id) + "\n"; }
+
+// Each view of the board opened and left by its Exit button, again and again.
 std::string ViewCycles(int cycles)
 {
     std::string events;
     for (int cycle = 0; cycle < cycles; ++cycle)
-        events += "button " + std::to_string(1000 + cycle % 10) + "\nbutton 1013\n";
+        events += Button(id_FrequencyAnalyses + cycle % 10) + Button(id_ExitView);
     return events;
 }
 
@@ -114,6 +127,14 @@ std::string LargestResultsFile()
     return text;
 }
 
+// The two views that read the whole archive: the Skipping Habit Table since the first draw,
+// then the Frequency Chart of every draw (the date view opens at the last draw).
+std::string WholeArchiveViews()
+{
+    return Button(id_SkippingTable) + "menu " + std::to_string(cm_SinceFirstDraw) + "\n" + Button(id_ExitView)
+        + Button(id_FrequencyChart) + Button(id_OpenSubView);
+}
+
 }  // namespace
 
 void RegisterImportBenchmarks()
@@ -128,11 +149,36 @@ void RegisterImportBenchmarks()
 void RegisterStartupBenchmarks()
 {
     const std::string bare = "Start-up/bare_window OUT.png";
+    const std::string board = "Start-up/board_window OUT.png";
     const std::string program = "Start-up/tallyhex --screenshot OUT.png";
+    const std::string peak = "peak_RSS_MiB";
     RegisterChildRun(bare, {.binary = BARE_WINDOW_BINARY});
+    RegisterChildRun(board, {.binary = BOARD_WINDOW_BINARY});
     RegisterChildRun(program, {.binary = TALLYHEX_BINARY, .options = {"--screenshot"}});
-    AddFigure({"Start-up", program, bare, 1.3, ""});
-    AddFigure({"Start-up", program, bare, 1.3, "peak_RSS_MiB"});
+    AddFigure({"Start-up", program, board, 1.0, ""});
+    AddFigure({"Start-up", program, board, 1.08, peak});
+    AddFigure({"Start-up", program, bare, 0, ""});
+    AddFigure({"Start-up", program, bare, 0, peak});
+    AddFigure({"Start-up", board, bare, 0, ""});
+    AddFigure({"Start-up", board, bare, 0, peak});
+
+    const int draws = HeadlessProgram::LargestDraws;
+    const std::string onDraws = " on " + std::to_string(draws) + " draws";
+    const std::string archive = "Session/Skipping since the first draw, Frequency Chart" + onDraws;
+    RegisterChildRun(
+        archive,
+        {.binary = TALLYHEX_BINARY, .options = {"--screenshot"}, .events = WholeArchiveViews(), .draws = draws});
+    AddFigure({"Session", archive, bare, 1.4, ""});
+    constexpr int Openings = 300;
+    const std::string openings = "Session/" + std::to_string(Openings) + " views opened and left" + onDraws;
+    RegisterChildRun(
+        openings,
+        {.binary = TALLYHEX_BINARY, .options = {"--screenshot"}, .events = ViewCycles(Openings), .draws = draws});
+    AddFigure({"Session", openings, bare, 6, ""});
+    AddFigure({"Session", openings, bare, 1.25, peak});
+
+    if (!Length().longSession)
+        return;
     // Its memory only: what a long session of views opened and left holds beyond the start.
     constexpr int Cycles = 2500;
     const std::string session
@@ -143,5 +189,5 @@ void RegisterStartupBenchmarks()
                       .events = ViewCycles(Cycles),
                       .iterations = 1,
                       .repetitions = 3});
-    AddFigure({"Memory", session, program, 1.1, "peak_RSS_MiB"});
+    AddFigure({"Memory", session, program, 1.1, peak});
 }

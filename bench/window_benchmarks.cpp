@@ -50,7 +50,7 @@ std::string DrawsText(int draws) { return std::to_string(draws) + " draws"; }
 void Register(const std::string& name, std::function<void(benchmark::State&)> run, bool manualTime = false)
 {
     auto* benchmark = benchmark::RegisterBenchmark(name.c_str(), std::move(run));
-    benchmark->MinTime(0.03)->Repetitions(20)->ReportAggregatesOnly()->Unit(benchmark::kMicrosecond);
+    benchmark->MinTime(0.03)->Repetitions(Length().repetitions)->ReportAggregatesOnly()->Unit(benchmark::kMicrosecond);
     if (manualTime)
         benchmark->UseManualTime();
 }
@@ -66,7 +66,7 @@ void RegisterBothHistories(const std::string& group, const std::string& name, co
         Register(full, [run, draws](benchmark::State& state) { run(state, draws); });
         if (draws == HeadlessProgram::BuiltInDraws) {
             builtIn = full;
-            AddFigure({group, full, floor, 4, ""});
+            AddFigure({group, full, floor, 3, ""});
         } else {
             AddFigure({"Scale", full, builtIn, 1.5, ""});
         }

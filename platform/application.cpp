@@ -111,8 +111,7 @@ Window* Application::MakeWindow(std::unique_ptr<Window> window)
     const auto [registered, isNew] = classes_.try_emplace(created.ClassName());
     if (isNew)
         created.GetWindowClass(registered->second);
-    created.Attach(*this, registered->second,
-                   Surface(Window::ClientWidth, Window::ClientHeight, SurfaceScale(peer_->frame.devicePixelRatio())),
+    created.Attach(*this, registered->second, SurfaceScale(peer_->frame.devicePixelRatio()),
                    std::make_unique<WindowPeer>(created, peer_->frame.ClientArea()));
     if (Window* opener = FrontWindow())
         opener->Peer()->KeepFocus();
@@ -352,6 +351,16 @@ bool Application::Confirm(const std::string& caption, const std::string& text, c
 {
     return !options_.headless
         && AskQuestion(peer_->frame.isVisible() ? &peer_->frame : nullptr, caption, text, details, acceptText,
+                       QMessageBox::AcceptRole, true);
+}
+
+bool Application::OfferRetry(const std::string& caption, const std::string& text)
+{
+    if (options_.headless) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return false;
+    }
+    return AskQuestion(peer_->frame.isVisible() ? &peer_->frame : nullptr, caption, text, {}, "Retry",
                        QMessageBox::AcceptRole, true);
 }
 

@@ -100,6 +100,9 @@ public:
 
     // A modal message box with an OK button (on stderr when headless).
     void ShowMessage(const std::string& caption, const std::string& text);
+    // A modal box that says what failed and offers Retry and Cancel; true for Retry. Headless, the
+    // text goes to stderr and the answer is Cancel.
+    bool OfferRetry(const std::string& caption, const std::string& text);
     // A modal question with the push buttons acceptText and Cancel, both reachable from the
     // keyboard (Tab, Return; Escape is Cancel), and details the user may unfold. True when
     // accepted; headless, false at once.

@@ -85,29 +85,31 @@ void FrameWidget::ShowWindow(Window* window, const QIcon& icon)
             }
         }
     }
-    BuildMenu(window ? window->GetMenu() : nullptr);
+    ShowMenu(window ? window->Peer()->Popups() : nullptr);
 }
 
 bool FrameWidget::ShowsEnabled(int command) const
 {
-    const auto found = actions_.find(command);
-    return found != actions_.end() && found->second->isEnabled();
+    const QAction* item = shownPopups_ ? shownPopups_->Item(command) : nullptr;
+    return item && item->isEnabled();
 }
 
-void FrameWidget::BuildMenu(Menu* menu)
+// The bar takes the popups of the window in front as they are: they were made with the window.
+void FrameWidget::ShowMenu(const MenuPopups* popups)
 {
-    // The menu shown before no longer tells the bar of its changes: they are its own window's,
-    // shown again when that window comes to the front.
-    if (shownMenu_)
-        shownMenu_->OnChange(nullptr);
-    shownMenu_ = menu;
+    shownPopups_ = popups;
     menuBar_->clear();
-    actions_.clear();
-    helpPopup_ = nullptr;
-    // A popup's items and sub-popups go with it.
-    popups_.clear();
-    if (!menu)
+    if (!popups)
         return;
+    for (const auto& popup : popups->Popups()) {
+        if (popup.get() == popups->HelpPopup())
+            menuBar_->addAction(rightAlignment_);
+        menuBar_->addMenu(popup.get());
+    }
+}
+
+MenuPopups::MenuPopups(Menu& menu, QObject* context) : menu_(menu)
+{
     std::function<void(QMenu*, const MenuItem&)> addItems = [&](QMenu* qmenu, const MenuItem& popup) {
         for (const MenuItem& item : popup.items) {
             if (item.IsPopup()) {
@@ -117,32 +119,37 @@ void FrameWidget::BuildMenu(Menu* menu)
             QAction* action = qmenu->addAction(QString::fromStdString(item.text));
             action->setEnabled(item.enabled);
             const int command = item.command;
-            // Run once the popup has closed: the command may rebuild this very menu bar.
-            QObject::connect(action, &QAction::triggered, this, [this, command] {
+            // Run once the popup has closed: the command may change what the menu bar shows.
+            QObject::connect(action, &QAction::triggered, context, [context, command] {
                 QMetaObject::invokeMethod(
-                    this,
-                    [this, command] {
-                        application_.ChooseMenuItem(command);
-                        application_.ProcessPending();
+                    context,
+                    [command] {
+                        GetApplication().ChooseMenuItem(command);
+                        GetApplication().ProcessPending();
                     },
                     Qt::QueuedConnection);
             });
-            actions_[command] = action;
+            items_[command] = action;
         }
     };
-    for (const MenuItem& popup : menu->Popups()) {
+    for (const MenuItem& popup : menu.Popups()) {
         popups_.push_back(std::make_unique<QMenu>(QString::fromStdString(popup.text)));
-        if (&popup == menu->HelpPopup()) {
-            menuBar_->addAction(rightAlignment_);
+        if (&popup == menu.HelpPopup())
             helpPopup_ = popups_.back().get();
-        }
         addItems(popups_.back().get(), popup);
-        menuBar_->addMenu(popups_.back().get());
     }
-    menu->OnChange([this](int command, bool enabled) {
-        if (auto found = actions_.find(command); found != actions_.end())
+    menu.OnChange([this](int command, bool enabled) {
+        if (auto found = items_.find(command); found != items_.end())
             found->second->setEnabled(enabled);
     });
+}
+
+MenuPopups::~MenuPopups() { menu_.OnChange(nullptr); }
+
+const QAction* MenuPopups::Item(int command) const
+{
+    const auto found = items_.find(command);
+    return found == items_.end() ? nullptr : found->second;
 }
 
 namespace {
@@ -190,8 +197,8 @@ void FrameWidget::dropEvent(QDropEvent* event)
 
 void FrameWidget::OpenHelpPopup()
 {
-    if (helpPopup_)
-        menuBar_->setActiveAction(helpPopup_->menuAction());
+    if (shownPopups_ && shownPopups_->HelpPopup())
+        menuBar_->setActiveAction(shownPopups_->HelpPopup()->menuAction());
 }
 
 void FrameWidget::ComeToFront()

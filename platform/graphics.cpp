@@ -230,8 +230,29 @@ private:
 
 }  // namespace
 
+void DeviceContext::EraseBeforeDrawing(Colour background) { erase_ = background; }
+
+void DeviceContext::FinishErase(const Rect& covered)
+{
+    if (!erase_)
+        return;
+    const Colour background = *erase_;
+    erase_.reset();
+    const Rect kept = covered.Intersected(clip_);
+    if (kept.IsEmpty()) {
+        surface_.FillRect(clip_, background);
+        return;
+    }
+    // The clip around what is kept: the bands above and below it, then those to its sides.
+    surface_.FillRect({clip_.left, clip_.top, clip_.right, kept.top}, background);
+    surface_.FillRect({clip_.left, kept.bottom, clip_.right, clip_.bottom}, background);
+    surface_.FillRect({clip_.left, kept.top, kept.left, kept.bottom}, background);
+    surface_.FillRect({kept.right, kept.top, clip_.right, kept.bottom}, background);
+}
+
 void DeviceContext::LineTo(int x, int y)
 {
+    FinishErase();
     const Point from = position_;
     position_ = {x, y};
     if (from == position_)
@@ -362,12 +383,16 @@ Rect DeviceContext::PlotBand(int x, int y, bool xMajor, bool inPlace)
 
 void DeviceContext::Rectangle(int left, int top, int right, int bottom)
 {
-    if (right <= left || bottom <= top)
+    if (right <= left || bottom <= top) {
+        FinishErase();
         return;
+    }
     const int before = (pen_.width - 1) / 2;
     const int after = pen_.width / 2;
     const int outerLeft = left - before;
     const int outerRight = right - 1 + after + 1;
+    // The inside and the border's bands together cover the outer rectangle whole.
+    FinishErase({outerLeft, top - before, outerRight, bottom + after});
     // The brush shows only inside the border; where the border leaves no inside (a box one or
     // two pixels across, such as a mark), the border's four bands make one block.
     const Rect inside{left + after + 1, top + after + 1, right - 1 - before, bottom - 1 - before};
@@ -384,6 +409,7 @@ void DeviceContext::Rectangle(int left, int top, int right, int bottom)
 
 void DeviceContext::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
 {
+    FinishErase();
     if (right <= left || bottom <= top)
         return;
     const double radiusX = std::min(cornerWidth, right - left) / 2.0;
@@ -428,6 +454,7 @@ void DeviceContext::RoundRect(int left, int top, int right, int bottom, int corn
 
 void DeviceContext::TextOut(int x, int y, std::string_view text)
 {
+    FinishErase();
     const int scale = surface_.Scale();
     const GlyphSet& set = GlyphsForScale(scale);
     const int originX = x * scale;
@@ -474,6 +501,7 @@ void DeviceContext::SayFigures(std::vector<std::string> lines)
 
 void DeviceContext::CopyBitmap(int x, int y, const Bitmap& bitmap)
 {
+    FinishErase();
     const Rect area = Rect{x, y, x + bitmap.width, y + bitmap.height}.Intersected(clip_);
     if (area.IsEmpty())
         return;

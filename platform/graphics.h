@@ -3,6 +3,7 @@
 #include "platform/geometry.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -114,6 +115,13 @@ public:
     // cannot see them; they replace the lines said before.
     void SayFigures(std::vector<std::string> lines);
 
+    // The clip is to be erased with the background before anything is drawn on it, as a window's
+    // area is before its paint. The erase waits for the first drawing and leaves out what that
+    // drawing covers whole (a rectangle's box), whose pixels would be set twice.
+    void EraseBeforeDrawing(Colour background);
+    // Erases now what is still to be erased, but what covered holds.
+    void FinishErase(const Rect& covered = {});
+
     const Rect& Clip() const { return clip_; }
     // The part of the surface this context has drawn on so far.
     const Rect& Touched() const { return touched_; }
@@ -141,6 +149,7 @@ private:
     Colour backgroundColour_ = White;
     Point position_;
     Rect touched_;
+    std::optional<Colour> erase_;
 };
 
 // Notes the device context's pen, brush and text colours, and puts them back at the end of its

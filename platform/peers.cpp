@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QStyleHints>
 
 #include <xcb/xcb.h>
@@ -58,6 +59,8 @@ WindowPeer::WindowPeer(Window& window, QWidget* parent) : QWidget(parent), windo
         });
     }
     surface_ = new SurfaceView(window, this);
+    if (Menu* menu = window.GetMenu())
+        popups_ = std::make_unique<MenuPopups>(*menu, this);
 }
 
 void WindowPeer::KeepFocus()
@@ -123,11 +126,11 @@ DialogPeer::DialogPeer(Dialog& dialog, QWidget* owner)
     move(origin + QPoint(area.left, area.top));
 }
 
-void DialogPeer::paintEvent(QPaintEvent*)
+void DialogPeer::paintEvent(QPaintEvent* event)
 {
     // The toolkit paints a window whole once its screen or its pixel ratio has changed.
     dialog_.ChangeScale(GetApplication().SurfaceScale(devicePixelRatio()));
-    ShowSurface(*this, dialog_.GetSurface());
+    ShowSurface(*this, dialog_.GetSurface(), event->rect());
 }
 
 void DialogPeer::showEvent(QShowEvent* event)

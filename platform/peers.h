@@ -24,8 +24,9 @@
 // any widget exists.
 void InstallAccessibility();
 
-// Shows a surface at the widget's top left corner, each device pixel of it on one of the screen.
-void ShowSurface(QWidget& widget, const Surface& surface);
+// Shows the area (logical pixels) of a surface placed at the widget's top left corner, each device
+// pixel of it on one of the screen: only what a paint event asks for is copied.
+void ShowSurface(QWidget& widget, const Surface& surface, const QRect& area);
 
 // On X, the decorations and functions that the window manager offers: Qt asks for a sizing
 // border and resizing on every window, fixed in size or not, so the layer writes the hints
@@ -67,10 +68,37 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+// A window's menu as the menu bar shows it: its popups with their items, made once with the
+// window and following the changes of the menu's items for the window's life.
+class MenuPopups {
+public:
+    // Choosing an item runs its command once the popup has closed, unless context is gone.
+    MenuPopups(Menu& menu, QObject* context);
+    ~MenuPopups();
+    MenuPopups(const MenuPopups&) = delete;
+    MenuPopups& operator=(const MenuPopups&) = delete;
+
+    // The popups in the menu bar's order.
+    const std::vector<std::unique_ptr<QMenu>>& Popups() const { return popups_; }
+    // The help popup (Menu::HelpPopup); nullptr when there is none.
+    QMenu* HelpPopup() const { return helpPopup_; }
+    // The command's item; nullptr when the menu has none.
+    const QAction* Item(int command) const;
+
+private:
+    Menu& menu_;
+    std::vector<std::unique_ptr<QMenu>> popups_;
+    QMenu* helpPopup_ = nullptr;
+    std::map<int, QAction*> items_;
+};
+
 // Shows one window's surface with its push buttons, and passes on its mouse presses.
 class WindowPeer : public QWidget {
 public:
     WindowPeer(Window& window, QWidget* parent);
+
+    // The window's menu for the menu bar; nullptr when it has none.
+    const MenuPopups* Popups() const { return popups_.get(); }
 
     void ShowRedrawn(const Rect& area) { surface_->ShowRedrawn(area); }
 
@@ -88,6 +116,7 @@ private:
     Window& window_;
     SurfaceView* surface_;
     QPointer<QWidget> keptFocus_;
+    std::unique_ptr<MenuPopups> popups_;
 };
 
 // A static text of a dialog, as assistive technologies read it: a label over the text that the
@@ -140,18 +169,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void BuildMenu(Menu* menu);
+    void ShowMenu(const MenuPopups* popups);
 
     Application& application_;
     QMenuBar* menuBar_;
     QWidget* clientArea_;
-    // What the menu bar shows: the popups made for it, freed when the bar shows another menu,
-    // and the menu whose changes it follows.
-    std::vector<std::unique_ptr<QMenu>> popups_;
-    QMenu* helpPopup_ = nullptr;
     QAction* rightAlignment_;
-    std::map<int, QAction*> actions_;
-    Menu* shownMenu_ = nullptr;
+    // The front window's popups, which the menu bar shows.
+    const MenuPopups* shownPopups_ = nullptr;
     bool minimiseBox_ = true;
 };
 

@@ -12,14 +12,22 @@ namespace {
 
 constexpr const char* ResourceDirectory = ":/resources";
 
+// The resource files whose names end in the suffix (".rc"), in name order. Matched here rather
+// than by the directory's wildcards, which would bring in the regular-expression engine.
+QStringList ResourceFiles(const QString& suffix)
+{
+    QStringList files = QDir(ResourceDirectory).entryList(QDir::Files, QDir::Name);
+    files.removeIf([&](const QString& file) { return !file.endsWith(suffix); });
+    return files;
+}
+
 // Every script of the program, parsed once. A broken script is a fault of the build, not of
 // the user's input, so it stops the program with the place of the fault.
 const std::vector<ResourceNode>& Scripts()
 {
     static const std::vector<ResourceNode> nodes = [] {
         std::vector<ResourceNode> all;
-        const QStringList files = QDir(ResourceDirectory).entryList({"*.rc"}, QDir::Files, QDir::Name);
-        for (const QString& name : files) {
+        for (const QString& name : ResourceFiles(QStringLiteral(".rc"))) {
             QFile file(QString(ResourceDirectory) + "/" + name);
             file.open(QIODevice::ReadOnly);
             const QByteArray text = file.readAll();
@@ -48,21 +56,24 @@ const ResourceNode* FindResource(std::string_view kind, std::string_view name)
 
 Bitmap LoadBitmap(std::string_view name)
 {
-    const QStringList files = QDir(ResourceDirectory).entryList({"*.xpm", "*.png"}, QDir::Files, QDir::Name);
-    for (const QString& file : files) {
-        const QByteArray base = QFileInfo(file).completeBaseName().toLatin1();
-        if (!SameResourceName(std::string_view(base.constData(), base.size()), name))
-            continue;
-        const QImage image = QImage(QString(ResourceDirectory) + "/" + file).convertToFormat(QImage::Format_RGB32);
-        Bitmap bitmap;
-        bitmap.width = image.width();
-        bitmap.height = image.height();
-        bitmap.pixels.reserve(std::size_t(bitmap.width) * bitmap.height);
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-            bitmap.pixels.insert(bitmap.pixels.end(), line, line + image.width());
+    // Read in the format its name gives: a reader that had to find out the format would load
+    // every image plugin of the machine to ask it.
+    for (const char* format : {"xpm", "png"})
+        for (const QString& file : ResourceFiles(QLatin1Char('.') + QLatin1StringView(format))) {
+            const QByteArray base = QFileInfo(file).completeBaseName().toLatin1();
+            if (!SameResourceName(std::string_view(base.constData(), base.size()), name))
+                continue;
+            const QImage image
+                = QImage(QString(ResourceDirectory) + "/" + file, format).convertToFormat(QImage::Format_RGB32);
+            Bitmap bitmap;
+            bitmap.width = image.width();
+            bitmap.height = image.height();
+            bitmap.pixels.reserve(std::size_t(bitmap.width) * bitmap.height);
+            for (int y = 0; y < image.height(); ++y) {
+                const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+                bitmap.pixels.insert(bitmap.pixels.end(), line, line + image.width());
+            }
+            return bitmap;
         }
-        return bitmap;
-    }
     return {};
 }

@@ -4,16 +4,19 @@
 #include <QAccessibleWidget>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
-void ShowSurface(QWidget& widget, const Surface& surface)
+void ShowSurface(QWidget& widget, const Surface& surface, const QRect& area)
 {
-    QImage image(reinterpret_cast<const uchar*>(surface.Data()), surface.DeviceWidth(), surface.DeviceHeight(),
-                 surface.DeviceWidth() * 4, QImage::Format_RGB32);
-    image.setDevicePixelRatio(surface.Scale());
+    const QImage image(reinterpret_cast<const uchar*>(surface.Data()), surface.DeviceWidth(), surface.DeviceHeight(),
+                       surface.DeviceWidth() * 4, QImage::Format_RGB32);
+    const int scale = surface.Scale();
+    const QRect shown = area.intersected(QRect(0, 0, surface.Width(), surface.Height()));
     QPainter painter(&widget);
-    painter.drawImage(0, 0, image);
+    painter.drawImage(QRectF(shown), image,
+                      QRectF(shown.x() * scale, shown.y() * scale, shown.width() * scale, shown.height() * scale));
 }
 
 namespace {
@@ -113,12 +116,12 @@ void SurfaceView::TellRedrawn()
     toldText_ = AccessibleText();
 }
 
-void SurfaceView::paintEvent(QPaintEvent*)
+void SurfaceView::paintEvent(QPaintEvent* event)
 {
     // The toolkit paints a window whole once its screen or its pixel ratio has changed.
     window_.ChangeScale(GetApplication().SurfaceScale(devicePixelRatio()));
     window_.PaintPending();
-    ShowSurface(*this, window_.GetSurface());
+    ShowSurface(*this, window_.GetSurface(), event->rect());
 }
 
 void SurfaceView::keyPressEvent(QKeyEvent* event)

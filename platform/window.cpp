@@ -40,17 +40,16 @@ std::string KeyName(KeyPress press)
     return (press.shift ? std::string(ShiftPrefix) : std::string()) + std::string(KeyNames[int(press.key)]);
 }
 
-Window::Window(Window* parent, std::string caption)
-    : parent_(parent), caption_(std::move(caption)), surface_(ClientWidth, ClientHeight)
-{}
+// The surface is made once, at the screen's scale, as the screen element is created.
+Window::Window(Window* parent, std::string caption) : parent_(parent), caption_(std::move(caption)), surface_(0, 0) {}
 
 Window::~Window() = default;
 
-void Window::Attach(WindowHost& host, const WindowClass& windowClass, Surface surface, std::unique_ptr<WindowPeer> peer)
+void Window::Attach(WindowHost& host, const WindowClass& windowClass, int scale, std::unique_ptr<WindowPeer> peer)
 {
     host_ = &host;
     class_ = windowClass;
-    surface_ = std::move(surface);
+    surface_ = Surface(ClientWidth, ClientHeight, scale);
     peer_ = std::move(peer);
 }
 
@@ -116,19 +115,26 @@ void Window::PaintPending()
     const bool erase = eraseInvalid_;
     invalid_ = {};
     eraseInvalid_ = false;
-    if (erase)
-        surface_.FillRect(area, class_.background);
     texts_.clear();
     textsLeftByTheLastDrop_ = 0;
     figures_.clear();
     DeviceContext dc(surface_, area, &texts_, &figures_);
+    if (erase)
+        dc.EraseBeforeDrawing(class_.background);
+    painting_ = &dc;
     Paint(dc);
+    painting_ = nullptr;
+    dc.FinishErase();
     peer_->ShowRedrawn(area);
 }
 
 Window::ClientDC::ClientDC(Window& window)
     : DeviceContext(window.surface_, window.surface_.Bounds(), &window.texts_, &window.figures_), window_(window)
-{}
+{
+    // What a paint has yet to erase is erased before this draws.
+    if (window.painting_)
+        window.painting_->FinishErase();
+}
 
 Window::ClientDC::~ClientDC()
 {

@@ -207,8 +207,8 @@ public:
     std::string AccessibleText() const;
 
     // Given by the application as it creates the screen element: the host that shows the window,
-    // the window's class, a surface at the screen's scale and the element itself.
-    void Attach(WindowHost& host, const WindowClass& windowClass, Surface surface, std::unique_ptr<WindowPeer> peer);
+    // the window's class, the screen's scale for its surface and the element itself.
+    void Attach(WindowHost& host, const WindowClass& windowClass, int scale, std::unique_ptr<WindowPeer> peer);
     const WindowClass& Class() const { return class_; }
     WindowPeer* Peer() const { return peer_.get(); }
 
@@ -227,5 +227,6 @@ private:
     WindowClass class_;
     Rect invalid_;
     bool eraseInvalid_ = false;
+    DeviceContext* painting_ = nullptr;  // the context of the paint under way
     std::unique_ptr<WindowPeer> peer_;
 };

@@ -244,11 +244,13 @@ void TDataEntryWindow::SaveNewData()
     if (EntryInvalid != 0)
         return;
     const DrawRecord draw = EnteredDraw();
-    std::string error;
-    if (!SaveDrawKept(KeptHistoryFile, EntrySlot, draw, error)) {
-        SaveFailed = true;
-        GetApplication().ShowMessage("Enter New Data", "The draw is not saved: " + error);
-        return;
+    // Tried again for as long as the user asks: a lock that another program holds, a full disk
+    // may be gone by then.
+    for (std::string error; !SaveDrawKept(KeptHistoryFile, EntrySlot, draw, error); error.clear()) {
+        if (!GetApplication().OfferRetry("Enter New Data", "The draw is not saved: " + error)) {
+            SaveFailed = true;
+            return;
+        }
     }
     // The date view stays on the saved draw; a new one is the last draw, in slot 208, now.
     EntryCount = DrawCount;

@@ -22,9 +22,10 @@
 
 #include "history/builtin_history.h"
 #include "history/draw_calendar.h"
-#include "support/child_process.h"
 #include "support/files.h"
+#include "support/held_lock.h"
 #include "support/temporary_directory.h"
+#include "support/unprivileged_user.h"
 
 namespace {
 
@@ -394,8 +395,8 @@ TEST_F(FileOnDiskTest, ATargetThatCannotBeReplacedStaysAsItWas)
 
 TEST_F(FileOnDiskTest, AnUnreadableFileIsInvalid)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads unreadable files";
+    const UnprivilegedUser user(directory);
+    ASSERT_EQ(user.Problem(), "");
     const fs::path path = directory / "history.csv";
     std::ofstream(path) << ValidLines(1);
     fs::permissions(path, fs::perms::none);
@@ -406,8 +407,8 @@ TEST_F(FileOnDiskTest, AnUnreadableFileIsInvalid)
 
 TEST_F(FileOnDiskTest, AReadOnlyDirectoryFailsAndLeavesTheTargetUntouched)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only directories";
+    const UnprivilegedUser user(directory);
+    ASSERT_EQ(user.Problem(), "");
     const fs::path target = directory / "history.csv";
     std::ofstream(target) << "old\n";
     fs::permissions(directory, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -423,8 +424,6 @@ TEST_F(FileOnDiskTest, AReadOnlyDirectoryFailsAndLeavesTheTargetUntouched)
 // saying so at once, and gives up after its patience, or goes on once the lock is let go.
 TEST_F(FileOnDiskTest, ASaveBehindAHeldLockSaysSoWaitsAWhileAndGivesUp)
 {
-    const std::string flockProgram = FindProgram("flock");
-    ASSERT_FALSE(flockProgram.empty()) << "needs flock (util-linux)";
     const fs::path target = directory / "history.csv";
     const std::string lock = (directory / ".history.csv.tallyhex-lock").string();
     const std::string waiting = "tallyhex: waiting for " + lock + " held by another program\n";
@@ -449,16 +448,8 @@ TEST_F(FileOnDiskTest, ASaveBehindAHeldLockSaysSoWaitsAWhileAndGivesUp)
         file.lockPatience = test.patience;
         std::unique_ptr<ChildProcess> holder;
         if (test.holdFor) {
-            holder = std::make_unique<ChildProcess>(
-                Launch{{flockProgram, "--exclusive", "--close", lock, "sleep", test.holdFor}});
-            // Until the holder has it.
-            for (int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC); fd < 0 || flock(fd, LOCK_EX | LOCK_NB) == 0;
-                 fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC)) {
-                if (fd >= 0)
-                    close(fd);
-                ASSERT_TRUE(holder->Running()) << holder->Errors();
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+            holder = HoldLock(lock, test.holdFor);
+            ASSERT_TRUE(holder) << "needs flock (util-linux)";
         } else {
             ASSERT_EQ(mkfifo(lock.c_str(), 0644), 0);
         }

@@ -2,7 +2,11 @@
 
 #include "platform/graphics.h"
 
+#include "support/case_names.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -176,6 +180,85 @@ TEST_F(GraphicsTest, ABitmapIsCopiedUnchanged)
     EXPECT_EQ(surface.PixelAt(6, 7), Ink);
     EXPECT_EQ(CountInk(surface.Bounds()), 2);
 }
+
+// An erase that waits for the first drawing, and leaves out what that drawing covers, must give
+// the pixels of an erase done first: the surfaces start with a pattern that an erase left out by
+// mistake would show.
+struct DeferredEraseCase {
+    const char* name;
+    std::function<void(DeviceContext&)> draw;
+};
+
+void PrintTo(const DeferredEraseCase& erase, std::ostream* out) { *out << erase.name; }
+
+class DeferredEraseTest : public testing::TestWithParam<DeferredEraseCase> {};
+
+TEST_P(DeferredEraseTest, GivesThePixelsOfAnEraseDoneFirst)
+{
+    const Rect clip{6, 5, 58, 41};
+    constexpr Colour Background{192, 192, 192};
+    auto patterned = [] {
+        Surface surface(64, 48);
+        for (int y = 0; y < 48; ++y)
+            surface.FillRect({0, y, 64, y + 1}, y % 2 ? Ink : Fill);
+        return surface;
+    };
+    Surface erasedFirst = patterned();
+    erasedFirst.FillRect(clip, Background);
+    {
+        DeviceContext dc(erasedFirst, clip);
+        GetParam().draw(dc);
+    }
+    Surface deferred = patterned();
+    {
+        DeviceContext dc(deferred, clip);
+        dc.EraseBeforeDrawing(Background);
+        GetParam().draw(dc);
+        dc.FinishErase();
+    }
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(deferred.PixelAt(x, y), erasedFirst.PixelAt(x, y)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstDrawings, DeferredEraseTest,
+    testing::Values(DeferredEraseCase{"nothing", [](DeviceContext&) {}},
+                    DeferredEraseCase{"a box inside the clip",
+                                      [](DeviceContext& dc) {
+                                          dc.SelectPen({PenStyle::Solid, 3, Ink});
+                                          dc.Rectangle(10, 9, 40, 30);
+                                      }},
+                    DeferredEraseCase{"a box past the clip with an even pen",
+                                      [](DeviceContext& dc) {
+                                          dc.SelectPen({PenStyle::Solid, 4, Ink});
+                                          dc.Rectangle(1, 1, 63, 47);
+                                      }},
+                    DeferredEraseCase{"a mark without an inside, then a line",
+                                      [](DeviceContext& dc) {
+                                          dc.SelectPen({PenStyle::Solid, 2, Ink});
+                                          dc.Rectangle(20, 20, 22, 22);
+                                          dc.MoveTo(7, 35);
+                                          dc.LineTo(50, 35);
+                                      }},
+                    DeferredEraseCase{"a box outside the clip",
+                                      [](DeviceContext& dc) {
+                                          dc.SelectPen({PenStyle::Solid, 1, Ink});
+                                          dc.Rectangle(59, 42, 63, 47);
+                                      }},
+                    DeferredEraseCase{"a dotted line, then a box",
+                                      [](DeviceContext& dc) {
+                                          dc.SelectPen({PenStyle::Dotted, 1, Ink});
+                                          dc.MoveTo(8, 12);
+                                          dc.LineTo(50, 12);
+                                          dc.Rectangle(10, 10, 50, 38);
+                                      }},
+                    DeferredEraseCase{"a rounded box", [](DeviceContext& dc) { dc.RoundRect(8, 8, 50, 38, 12, 12); }},
+                    DeferredEraseCase{"a bitmap",
+                                      [](DeviceContext& dc) {
+                                          dc.CopyBitmap(30, 20, Bitmap{2, 1, {Ink.Pixel(), Fill.Pixel()}});
+                                      }}),
+    [](const testing::TestParamInfo<DeferredEraseCase>& info) { return NameOfPhrase(info.param.name); });
 
 TEST(ScaledSurfaceTest, EachLogicalPixelIsABlockOfDevicePixels)
 {

@@ -9,7 +9,9 @@
 #include "support/case_names.h"
 #include "support/child_process.h"
 #include "support/files.h"
+#include "support/held_lock.h"
 #include "support/program_fixture.h"
+#include "support/unprivileged_user.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -141,6 +144,8 @@ TEST_P(FailedSaveTest, AFailedSaveSaysWhyAndKeepsTheViewTheEntryAndTheHistory)
     std::vector<DrawRecord> another(DrawArchive, DrawArchive + DrawCount);
     another.push_back(Draw(9, 10, 11, 12, 13, 14, 15));
     const std::string anotherSave = FormatHistory(another);
+    const auto lock = [](const fs::path& folder) { return (folder / ".history.csv.tallyhex-lock").string(); };
+    std::unique_ptr<ChildProcess> holder;  // of the lock
     const struct {
         const char* name;
         // Makes the folder and history.csv in it before the start, returns the reason of the refusal.
@@ -149,6 +154,7 @@ TEST_P(FailedSaveTest, AFailedSaveSaysWhyAndKeepsTheViewTheEntryAndTheHistory)
         std::function<void(const fs::path& folder)> meanwhile;
         // Lets the save through, or nullptr when the same entry can never be saved by this run.
         std::function<void(const fs::path& folder)> mend;
+        std::string saidBefore = "";  // on stderr, before the refusal
     } cases[] = {
         {"a missing folder",
          [](const fs::path& folder) {
@@ -190,15 +196,29 @@ TEST_P(FailedSaveTest, AFailedSaveSaysWhyAndKeepsTheViewTheEntryAndTheHistory)
              return (folder / "history.csv").string() + " was changed by another program since it was read";
          },
          [&](const fs::path& folder) { std::ofstream(folder / "history.csv") << anotherSave; }, nullptr},
+        {"a history file whose lock another program holds",
+         [&](const fs::path& folder) {
+             fs::create_directory(folder);
+             std::ofstream(folder / "history.csv") << builtIn;
+             return "cannot lock " + lock(folder) + ": another program still holds it";
+         },
+         [&](const fs::path& folder) {
+             KeptHistoryFile.lockPatience = std::chrono::milliseconds(200);
+             holder = HoldLock(lock(folder), "10");
+             ASSERT_TRUE(holder) << "needs flock (util-linux)";
+         },
+         [&](const fs::path&) { holder.reset(); },
+         "tallyhex: waiting for " + lock(directory / "a history file whose lock another program holds")
+             + " held by another program\n"},
     };
     const auto test = std::find_if(std::begin(cases), std::end(cases),
                                    [](const auto& refusal) { return refusal.name == std::string(GetParam()); });
     ASSERT_NE(test, std::end(cases)) << "no case " << GetParam();
+    const UnprivilegedUser user(directory);
+    ASSERT_EQ(user.Problem(), "");
     const fs::path folder = directory / test->name;
     const fs::path file = folder / "history.csv";
     const std::string reason = test->before(folder);
-    if (reason.ends_with("Permission denied") && geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     StartOn(file.string(), "");
     if (test->meanwhile)
         test->meanwhile(folder);
@@ -206,7 +226,7 @@ TEST_P(FailedSaveTest, AFailedSaveSaysWhyAndKeepsTheViewTheEntryAndTheHistory)
     testing::internal::CaptureStderr();
     EnterTheNextDraw();
     const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(message, "The draw is not saved: " + reason + "\n");
+    EXPECT_EQ(message, test->saidBefore + "The draw is not saved: " + reason + "\n");
     EXPECT_TRUE(SaveFailed);
     EXPECT_EQ(ViewState, 13);
     EXPECT_EQ(Front().Caption(), "Enter New Data");
@@ -233,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(Refusals, FailedSaveTest,
                          testing::Values("a missing folder", "a read-only folder",
                                          "a history file without write permission",
                                          "a history file another program changed",
-                                         "a history file another program made"),
+                                         "a history file another program made",
+                                         "a history file whose lock another program holds"),
                          PhraseName);
 
 TEST_F(KeptHistoryTest, ADataFileThatFailsToLoadIsKeptAsideBeforeTheFirstSave)
