@@ -2,6 +2,7 @@
 // 6-of-54 lotto game with a bonus number.
 
 #include "app/analyzer_app.h"
+#include "app/command_options.h"
 #include "app/headless_run.h"
 #include "app/start_history.h"
 #include "framework/globals.h"
@@ -24,38 +25,12 @@
 
 namespace {
 
-constexpr const char* Usage = R"(Usage: tallyhex [OPTION]...
+constexpr std::string_view UsageHead = R"(Usage: tallyhex [OPTION]...
 Analyses the draw history of a 6-of-54 lotto game with a bonus number.
 
-  --history FILE         use the draw history in FILE (CSV) and save new draws there;
-                         when FILE does not exist yet, start from the built-in history
-  --export-history FILE  write the history in use to FILE (CSV) and exit
-  --import RESULTS       merge the draws of the results file RESULTS, as a lottery or a
-                         results site publishes it, into the history in use (that of
-                         --history, else the user's data file), print what changed and exit
-  --dry-run              with --import: print what would change and write nothing
-  --prefer-import        with --import: where both hold a draw with other numbers, take the
-                         numbers of RESULTS (the history keeps its own otherwise)
-  --seed N               seed the random generator with N (and each later seeding with the
-                         next number) instead of the time of day
-  --play EVENTS          apply the events of the file EVENTS, one a line:
-                           button ID      click the push button ID of the front window
-                           menu ID        choose the item ID of the front window's menu
-                           lbutton X Y    press the left mouse button at (X, Y)
-                           rbutton X Y    press the right mouse button at (X, Y)
-                           dialog close   close the open dialog
-                           key NAME       press the key NAME on the front window's
-                                          picture: Left, Right, Up, Down, Space,
-                                          Return, Enter or Menu, with Shift as
-                                          Shift+NAME
-                         blank lines and lines starting with # are skipped
-  --screenshot OUT.png   write the front window's client area (640 by 440) as a PNG;
-                         while a dialog is open, the dialog
-  --state OUT.json       write the shared state, the open windows and the open dialog
-                         as JSON
-  -h, --help             show this help and exit
-  --version              show the version and exit
+)";
 
+constexpr std::string_view UsageTail = R"(
 With --play, --screenshot or --state the program runs without a display: it starts as usual,
 applies the events, lets every pending paint happen, writes the outputs and exits. A dialog
 that an event opens stays open until "dialog close"; meanwhile the other events have no effect.
@@ -100,6 +75,11 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
     std::set<std::string> given;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        const CommandOption* known = FindCommandOption(option);
+        if (!known) {
+            error = "unknown option " + option;
+            return std::nullopt;
+        }
         // A second value would silently win over the first.
         if (!given.insert(option == "-h" ? "--help" : option).second) {
             error = option + " is given twice";
@@ -134,10 +114,6 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
             target = &line.state;
         else if (option == "--import")
             target = &line.import;
-        else if (option != "--seed") {
-            error = "unknown option " + option;
-            return std::nullopt;
-        }
         if (i + 1 >= argc) {
             error = option + " needs a value";
             return std::nullopt;
@@ -291,7 +267,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (line->help) {
-        std::cout << Usage;
+        std::cout << UsageHead << OptionsHelp() << UsageTail;
         return 0;
     }
     if (line->version) {

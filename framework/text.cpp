@@ -28,7 +28,7 @@ std::string FixedPoint(double value, int decimals)
     std::string text = value < 0 ? "-" : "";
     text += digits.substr(0, point);
     if (decimals > 0)
-        text += "." + digits.substr(point);
+        text.append(".").append(digits, point);
     return text;
 }
 
@@ -39,4 +39,4 @@ std::string Widened(std::string text, std::size_t length)
     return text;
 }
 
-std::string NumberCell(int number) { return " " + NumberField(number, 2) + " "; }
+std::string NumberCell(int number) { return std::string(" ").append(NumberField(number, 2)).append(" "); }

@@ -65,7 +65,12 @@ DrawDay DrawDate(int drawIndex)
     return {saturday ? WeekdayNames[6] : WeekdayNames[3], day, month, year};
 }
 
-std::string DayText(int day) { return (day < 10 ? " " : "") + std::to_string(day); }
+std::string DayText(int day)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%2d", day);
+    return text;
+}
 
 std::string DateText(int drawIndex)
 {

@@ -53,7 +53,7 @@ bool WriteAll(int fd, std::string_view content)
 void RemoveLeftoverTemporaries(const std::string& target)
 {
     constexpr time_t LeftoverAge = 10 * 60;
-    const std::string prefix = "." + NameOf(target) + std::string(TemporaryMarker);
+    const std::string prefix = std::string(".").append(NameOf(target)).append(TemporaryMarker);
     DIR* entries = opendir(DirectoryOf(target).c_str());
     if (!entries)
         return;

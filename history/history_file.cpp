@@ -73,7 +73,7 @@ std::string ParseDrawNumber(std::string_view text, std::uint8_t& number)
     const bool negative = !text.empty() && text.front() == '-';
     const std::string_view digits = negative ? text.substr(1) : text;
     if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
-        return "\"" + Cut(text) + "\" is not a number";
+        return std::string("\"").append(Cut(text)).append("\" is not a number");
     int value = 0;
     for (const char digit : digits)
         value = std::min(value * 10 + (digit - '0'), HighestNumber + 1);

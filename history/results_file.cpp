@@ -28,7 +28,10 @@ constexpr std::size_t LeadingFieldsLimit = 6;
 constexpr int MovedDaysLimit = 2;
 constexpr const char* OtherGame = "this history is 6 of 54 with a bonus number, drawn on Wednesdays and Saturdays";
 
-std::string Quoted(std::string_view text) { return "\"" + CutForMessage(text, QuotedTextLimit) + "\""; }
+std::string Quoted(std::string_view text)
+{
+    return std::string("\"").append(CutForMessage(text, QuotedTextLimit)).append("\"");
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

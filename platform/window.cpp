@@ -205,7 +205,7 @@ std::string Window::AccessibleText() const
     };
     std::string row;
     for (std::size_t i = 0; i < standing.size(); ++i) {
-        row += (row.empty() ? "" : " ") + std::string(standing[i].text);
+        row.append(row.empty() ? "" : " ").append(standing[i].text);
         if (i + 1 == standing.size() || standing[i + 1].drawn->y != standing[i].drawn->y) {
             addLine(row);
             row.clear();

@@ -3,8 +3,10 @@
 
 Writes resources/bitmap_1.xpm, resources/hx.xpm and, in resources/icons/,
 the desktop icon as scalable.svg and as PNGs of 16 to 256 pixels with a
-transparent background, all from one list of shapes. Standard library only
-and fully deterministic, so running it again reproduces the committed files.
+transparent background: from 32 pixels up from one list of shapes, at 16 and
+24 pixels drawn on the pixel grid, where the shapes would blur. Standard
+library only and fully deterministic, so running it again reproduces the
+committed files.
 
 Usage: tools/make_images.py [resource directory]
 """
@@ -395,6 +397,74 @@ def desktop_icon_png(shapes, size):
     return png_file(size, size, rows, 6)
 
 
+# The desktop icon at 16 and 24 pixels, fitted to the pixels: the hexagon's
+# half widths row by row from the top (the lower half mirrors them), its rim
+# and ring, and letters with strokes of whole pixels and their shadow.
+SMALL_ICONS = {
+    16: {"half_widths": (1, 3, 4, 6, 7, 7, 7, 7), "ring": None, "shadow": False,
+         "letters": (3, 5, ["#..#.#...#",
+                            "#..#..#.#.",
+                            "####...#..",
+                            "#..#..#.#.",
+                            "#..#.#...#"])},
+    24: {"half_widths": (1, 3, 4, 6, 8, 9, 10, 10, 10, 10, 10, 10),
+         "ring": "red", "shadow": True,
+         "letters": (5, 8, ["##..##..##..##",
+                            "##..##..##..##",
+                            "##..##...####.",
+                            "######....##..",
+                            "######....##..",
+                            "##..##...####.",
+                            "##..##..##..##",
+                            "##..##..##..##"])},
+}
+
+
+def small_desktop_icon_png(size):
+    """The desktop icon drawn pixel by pixel for a small size."""
+    design = SMALL_ICONS[size]
+    halves = design["half_widths"]
+    half_widths = list(halves) + list(reversed(halves))
+    centre = size // 2
+
+    def inside(x, y):
+        return 0 <= y < size and centre - half_widths[y] <= x < centre + \
+            half_widths[y]
+
+    def edge(x, y, within):
+        return within(x, y) and not all(
+            within(x + dx, y + dy)
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+
+    canvas = [[None] * size for _ in range(size)]
+    for y in range(size):
+        for x in range(size):
+            if edge(x, y, inside):
+                canvas[y][x] = "yellow"
+            elif inside(x, y):
+                canvas[y][x] = "dark_red"
+    if design["ring"]:
+        def within_rim(x, y):
+            return inside(x, y) and canvas[y][x] != "yellow"
+        for y in range(size):
+            for x in range(size):
+                if edge(x, y, within_rim):
+                    canvas[y][x] = design["ring"]
+    left, top, rows = design["letters"]
+    strokes = (("black", 1), ("white", 0)) if design["shadow"] else \
+        (("white", 0),)
+    for colour, shift in strokes:
+        for row, line in enumerate(rows):
+            for column, bit in enumerate(line):
+                if bit == "#":
+                    canvas[top + row + shift][left + column + shift] = colour
+    png_rows = [bytes(channel for name in row for channel in
+                      ((0, 0, 0, 0) if name is None
+                       else (*PALETTE[name], 255)))
+                for row in canvas]
+    return png_file(size, size, png_rows, 6)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     target = sys.argv[1] if len(sys.argv) > 1 else \
@@ -407,7 +477,8 @@ def main():
         "icons/scalable.svg": svg_text(shapes).encode(),
     }
     for size in DESKTOP_ICON_SIZES:
-        outputs[f"icons/{size}.png"] = desktop_icon_png(shapes, size)
+        outputs[f"icons/{size}.png"] = small_desktop_icon_png(size) \
+            if size in SMALL_ICONS else desktop_icon_png(shapes, size)
     for name, data in outputs.items():
         with open(os.path.join(target, name), "wb") as out:
             out.write(data)

@@ -131,7 +131,7 @@ void DrawEntry(DeviceContext& dc)
     std::string regular;
     for (int k = 1; k <= 6; ++k)
         if (EntryNumbers[k] != 0)
-            regular += " " + std::to_string(EntryNumbers[k]);
+            regular.append(" ").append(std::to_string(EntryNumbers[k]));
     std::vector<std::string> figures{
         "regular numbers:" + (regular.empty() ? std::string(" none") : regular),
         "bonus number: " + (EntryNumbers[7] != 0 ? std::to_string(EntryNumbers[7]) : std::string("none")),

@@ -111,7 +111,7 @@ void TRegressionWindow::Paint(DeviceContext& dc)
         }
         dc.TextOut(280, y, "Cor=");
         dc.TextOut(310, y, LeftPadded(correlationText, 8));
-        dc.TextOut(370, y, "{" + LeftPadded(determinationText, 6) + "%}");
+        dc.TextOut(370, y, std::string("{").append(LeftPadded(determinationText, 6)).append("%}"));
         dc.TextOut(130, y, "Reg.Factor=");
 
         const double LineStart = intercept;

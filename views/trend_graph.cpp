@@ -73,8 +73,8 @@ void TTrendGraphWindow::Paint(DeviceContext& dc)
     for (int k = 1; k <= 9; ++k) {
         DrawLine(dc, {8, 220 + 18 * k}, {610, 220 + 18 * k}, {PenStyle::Dotted, 1, Yellow});
         DrawLine(dc, {8, 220 - 18 * k}, {610, 220 - 18 * k}, {PenStyle::Dotted, 1, Yellow});
-        dc.TextOut(613, 212 - 18 * k, "+" + NumberField(k, 2));
-        dc.TextOut(616, 212 + 18 * k, "-" + NumberField(k, 2));
+        dc.TextOut(613, 212 - 18 * k, std::string("+").append(NumberField(k, 2)));
+        dc.TextOut(616, 212 + 18 * k, std::string("-").append(NumberField(k, 2)));
     }
 
     // One pixel to the right per draw; the line is not held within the grid.

@@ -18,7 +18,7 @@ TEST(InstallTest, PutsTheProgramItsLauncherEntryAndItsIconWhereADesktopFindsThem
     const std::filesystem::path icon = prefix.Path() / "share/icons/hicolor/256x256/apps/" TALLYHEX_APP_ID ".png";
     ASSERT_EQ(::access(program.c_str(), X_OK), 0) << program;
     const std::string entryText = ReadFile(entry);
-    EXPECT_NE(entryText.find("\nExec=tallyhex\n"), std::string::npos) << entryText;
+    EXPECT_NE(entryText.find("\nExec=tallyhex %f\n"), std::string::npos) << entryText;
     EXPECT_NE(entryText.find("\nIcon=" TALLYHEX_APP_ID "\n"), std::string::npos) << entryText;
     // A PNG of 256 by 256 pixels: the signature, then the size in the header chunk.
     const std::string png = ReadFile(icon);
@@ -37,6 +37,16 @@ TEST(InstallTest, PutsTheProgramItsLauncherEntryAndItsIconWhereADesktopFindsThem
     if (validator.empty())
         GTEST_SKIP() << "needs desktop-file-validate (desktop-file-utils) to check the launcher entry";
     const RunResult validation = RunProgram({{validator, entry.string()}, {}, {}, true});
+    // Debian 12's validator knows the format up to version 1.4, before SingleMainWindow.
+    const RunResult validatorHelp = RunProgram({{validator, "--help"}, {}, {}, true});
+    if (validatorHelp.output.find("specification 1.4") != std::string::npos) {
+        EXPECT_EQ(
+            validation.output,
+            entry.string()
+                + ": error: file contains key \"SingleMainWindow\" in group \"Desktop Entry\", but keys extending "
+                  "the format should start with \"X-\"\n");
+        return;
+    }
     EXPECT_EQ(validation.status, 0) << validation.output;
     EXPECT_EQ(validation.output, "");
 }

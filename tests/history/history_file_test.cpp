@@ -420,6 +420,28 @@ TEST_F(FileOnDiskTest, AReadOnlyDirectoryFailsAndLeavesTheTargetUntouched)
     EXPECT_EQ(Entries(), std::vector<std::string>{"history.csv"});
 }
 
+// A file shared through its group: the user who saves may write it, but cannot give the new file
+// its owner, so the save would take the file from its owner.
+TEST_F(FileOnDiskTest, ASaveThatCannotKeepTheOwnerIsRefused)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to make another user's file";
+    const fs::path target = directory / "history.csv";
+    WriteFile(target, "kept\n");
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_TRUE(nobody);
+    ASSERT_EQ(chown(target.c_str(), 0, nobody->pw_gid), 0);
+    fs::permissions(target, static_cast<fs::perms>(0664));
+    fs::permissions(directory, static_cast<fs::perms>(0777));
+    const UnprivilegedUser user;
+    ASSERT_EQ(user.Problem(), "");
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(target, "new\n", error));
+    EXPECT_EQ(error, "cannot keep the owner of " + target.string() + ": Operation not permitted");
+    EXPECT_EQ(ReadFile(target), "kept\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"history.csv"});
+}
+
 // Another program holds the lock for the time of the case's command (flock(1)); the save waits,
 // saying so at once, and gives up after its patience, or goes on once the lock is let go.
 TEST_F(FileOnDiskTest, ASaveBehindAHeldLockSaysSoWaitsAWhileAndGivesUp)

@@ -1,4 +1,5 @@
-// The program as a command: exporting the history in use, the headless run's events and faults.
+// The program as a command: exporting the history in use, the headless run's events and faults,
+// and its options as --help and the manual page show them.
 
 #include "app/headless_run.h"
 #include "support/child_process.h"
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -202,6 +204,105 @@ TEST_F(CommandLineTest, ABadCommandLineEndsTheRunBeforeAnythingIsWritten)
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.output.starts_with(message + "\n")) << run.output;
         EXPECT_EQ(Files(), before);
+    }
+}
+
+// An option as --help or the manual page shows it: its names with its value, and what it does.
+struct ShownOption {
+    std::string head;
+    std::string text;
+};
+
+// Runs of blanks as one.
+std::string Squeezed(const std::string& text)
+{
+    std::istringstream words(text);
+    std::string squeezed;
+    for (std::string word; words >> word;)
+        squeezed += (squeezed.empty() ? "" : " ") + word;
+    return squeezed;
+}
+
+// The options of --help: "  --history FILE  use ...", the text going on in lines from column 25.
+std::vector<ShownOption> OptionsOfHelp(const std::string& help)
+{
+    std::vector<ShownOption> options;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("  -")) {
+            const std::size_t gap = line.find("  ", 2);
+            options.push_back({line.substr(2, gap - 2), gap == std::string::npos ? "" : line.substr(gap)});
+        } else if (!options.empty() && line.size() > 25 && line.find_first_not_of(' ') == 25) {
+            options.back().text += " " + line;
+        }
+    }
+    for (ShownOption& option : options)
+        option.text = Squeezed(option.text);
+    return options;
+}
+
+// The options of the manual page as roff lays it out in lines that never wrap: in OPTIONS, the
+// names at column 7 and the text below them at column 14.
+std::vector<ShownOption> OptionsOfManual(const std::string& page)
+{
+    std::vector<ShownOption> options;
+    std::istringstream lines(page);
+    std::string line;
+    while (std::getline(lines, line) && line != "OPTIONS") {}
+    while (std::getline(lines, line) && (line.empty() || line[0] == ' ')) {
+        if (line.find_first_not_of(' ') == 7)
+            options.push_back({line.substr(7), ""});
+        else if (!options.empty() && options.back().text.empty() && line.find_first_not_of(' ') == 14)
+            options.back().text = Squeezed(line);
+    }
+    return options;
+}
+
+TEST_F(CommandLineTest, HelpAndTheManualPageShowTheOptionsThatTheProgramTakes)
+{
+    const RunResult help = Tallyhex({"--help"});
+    ASSERT_EQ(help.status, 0);
+    const std::vector<ShownOption> helpOptions = OptionsOfHelp(help.output);
+    ASSERT_FALSE(helpOptions.empty()) << help.output;
+    // Each name, with a value when it takes one, is read as an option: the parser goes on to the
+    // next argument and finds that one unknown.
+    for (const ShownOption& option : helpOptions) {
+        SCOPED_TRACE(option.head);
+        EXPECT_FALSE(option.text.empty());
+        std::istringstream words(option.head);
+        std::vector<std::string> names;
+        std::string value;
+        for (std::string word; words >> word;) {
+            if (word.starts_with("-"))
+                names.push_back(word.ends_with(",") ? word.substr(0, word.size() - 1) : word);
+            else
+                value = "1";
+        }
+        for (const std::string& name : names) {
+            std::vector<std::string> arguments{name};
+            if (!value.empty())
+                arguments.push_back(value);
+            arguments.push_back("--no-such-option");
+            const RunResult run = Tallyhex(arguments);
+            EXPECT_EQ(run.status, 2);
+            EXPECT_TRUE(run.output.starts_with("tallyhex: unknown option --no-such-option\n")) << run.output;
+        }
+    }
+
+    const std::string roff = FindProgram("groff");
+    if (roff.empty())
+        GTEST_SKIP() << "needs groff (groff-base) to lay out the manual page";
+    const RunResult manual
+        = RunProgram({{roff, "-man", "-Tascii", "-rLL=2000n", "-P-cbou", BUILD_DIR "/tallyhex.1"}, {}, {}, true});
+    ASSERT_EQ(manual.status, 0) << manual.output;
+    const std::vector<ShownOption> manualOptions = OptionsOfManual(manual.output);
+    ASSERT_EQ(manualOptions.size(), helpOptions.size()) << manual.output;
+    for (std::size_t i = 0; i < helpOptions.size(); ++i) {
+        EXPECT_EQ(manualOptions[i].head, helpOptions[i].head);
+        // The manual page says it in sentences: a capital first, and a full stop.
+        EXPECT_NE(manualOptions[i].text.find(helpOptions[i].text.substr(1)), std::string::npos)
+            << manualOptions[i].text << "\n"
+            << helpOptions[i].text;
     }
 }
 

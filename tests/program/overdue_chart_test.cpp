@@ -104,7 +104,7 @@ TEST_F(OverdueTest, RatingAxisRunsFromZeroToTenIn33PixelSteps)
     for (int k = 0; k <= 10; ++k) {
         const DrawnText* label = TextAt(18, 347 - 33 * k);
         ASSERT_NE(label, nullptr) << k;
-        EXPECT_EQ(label->text, k < 10 ? " " + std::to_string(k) : "10");
+        EXPECT_EQ(label->text, k < 10 ? std::string(" ").append(std::to_string(k)) : "10");
         EXPECT_EQ(label->colour, Navy);
         if (k >= 1) {
             EXPECT_EQ(Pixel(36, 355 - 33 * k), Blue) << k;

@@ -77,7 +77,7 @@ std::string RecordText(const DrawRecord& record)
 {
     std::string text;
     for (int position = 1; position <= 7; ++position)
-        text += (position > 1 ? " " : "") + std::to_string(record[position]);
+        text.append(position > 1 ? " " : "").append(std::to_string(record[position]));
     return text;
 }
 

@@ -3,7 +3,7 @@
 // Root passes every permission check, so a test of what a user without the permission meets
 // would guard nothing in a run as root (CI). While an UnprivilegedUser lives, such a process acts
 // as the user nobody instead (its effective user and group, no supplementary groups), and the
-// folder it is given, with all in it, is nobody's; as any other user it does nothing.
+// folder it is given, if any, with all in it, is nobody's; as any other user it does nothing.
 
 #include <grp.h>
 #include <pwd.h>
@@ -18,7 +18,7 @@
 
 class UnprivilegedUser {
 public:
-    explicit UnprivilegedUser(const std::filesystem::path& folder)
+    explicit UnprivilegedUser(const std::filesystem::path& folder = {})
     {
         if (geteuid() != 0)
             return;
@@ -30,13 +30,8 @@ public:
             problem_ = "there is no user nobody";
             return;
         }
-        std::error_code error;
-        bool owned = lchown(folder.c_str(), nobody->pw_uid, nobody->pw_gid) == 0;
-        for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
-             owned && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
-            owned = lchown(entry->path().c_str(), nobody->pw_uid, nobody->pw_gid) == 0;
-        if (!owned || error || setgroups(0, nullptr) != 0 || setegid(nobody->pw_gid) != 0
-            || seteuid(nobody->pw_uid) != 0) {
+        if ((!folder.empty() && !HandOver(folder, *nobody)) || setgroups(0, nullptr) != 0
+            || setegid(nobody->pw_gid) != 0 || seteuid(nobody->pw_uid) != 0) {
             problem_ = std::string("cannot act as the user nobody: ") + std::strerror(errno);
             Restore();
         }
@@ -49,6 +44,16 @@ public:
     const std::string& Problem() const { return problem_; }
 
 private:
+    static bool HandOver(const std::filesystem::path& folder, const passwd& user)
+    {
+        std::error_code error;
+        bool owned = lchown(folder.c_str(), user.pw_uid, user.pw_gid) == 0;
+        for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
+             owned && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error))
+            owned = lchown(entry->path().c_str(), user.pw_uid, user.pw_gid) == 0;
+        return owned && !error;
+    }
+
     void Restore()
     {
         if (root_ && seteuid(0) == 0 && setegid(0) == 0)
