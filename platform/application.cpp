@@ -379,6 +379,21 @@ void Application::DropFile(const std::string& path)
     droppedFile_.clear();
 }
 
+void Application::OpenFileSoon(const std::string& path)
+{
+    QTimer::singleShot(0, &peer_->frame, [this, path] {
+        if (!MainWindow())
+            return;
+        if (!TakesDroppedFile()) {
+            ShowMessage(MainWindow()->Caption(),
+                        path + " is not opened: close the window or dialog in front first, then open it again.");
+            return;
+        }
+        DropFile(path);
+        ProcessPending();
+    });
+}
+
 void Application::ShowMessage(const std::string& caption, const std::string& text)
 {
     if (options_.headless) {

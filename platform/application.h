@@ -20,6 +20,9 @@ public:
         // Said, as one line on stderr, when no display can be reached; the program then ends
         // with status 1.
         std::string noDisplay = "no display found";
+        // A file to open, as a file manager's "Open with" gives it: while another copy runs, it
+        // is handed to that copy, which opens it as a file dropped on it.
+        std::string openedFile = {};
     };
 
     Application(std::string name, int& argc, char** argv, Options options);
@@ -115,12 +118,15 @@ public:
     bool TakesDroppedFile() const;
     void DropFile(const std::string& path);
     const std::string& DroppedFile() const { return droppedFile_; }
+    // Opens a file as a drop once the pending events are handled, from the message loop; while
+    // the window in front takes no drop, a message says so instead.
+    void OpenFileSoon(const std::string& path);
 
 private:
     void Close(Window& window) override;
     void ScheduleProcessing() override;
     void OpenChannel(const std::string& path);
-    void AskRunningCopyToShow(const std::string& path);
+    void AskRunningCopyToShow(const std::string& path, const std::string& file);
     void ShowFront();
 
     std::string name_;

@@ -3,7 +3,8 @@
 // that Escape ends; closing the window closes the view, and closing it again ends the program
 // with status 0. At a scale factor of 2 the window keeps its logical size and draws its texts at
 // the screen's resolution. A results file dragged onto the main window by the desktop's
-// drag-and-drop protocol opens the import dialog, whose Import writes the history.
+// drag-and-drop protocol opens the import dialog, whose Import writes the history; so does a results
+// file opened with the program, at its start or in the copy that runs.
 
 #include "support/child_process.h"
 #include "support/wait_until.h"
@@ -333,6 +334,41 @@ TEST_F(XvfbDropTest, AResultsFileDroppedOnTheMainWindowIsImportedWhenTheDialogSa
     ASSERT_EQ(::stat(dataFile.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, written.st_ino);
     EXPECT_EQ(ReadFile(dataFile), history);
+
+    RequestClose(display_.get(), frame);
+    EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << program.Output();
+}
+
+TEST_F(XvfbDropTest, AResultsFileOpenedWithTheProgramShowsTheImportDialogAtStartAndInTheRunningCopy)
+{
+    // The draw after the built-in history's last one, in a folder of its own: the running copy is
+    // given the file's whole path.
+    const std::filesystem::path folder = scratch_.Path() / "downloads";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "results.csv")
+        << "Draw Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Ball 6;Bonus\n22/02/1997;1;2;3;4;5;6;7\n";
+    const std::filesystem::path dataFile = scratch_.Path() / "data" / "tallyhex" / "history.csv";
+    ChildProcess program({{TALLYHEX_BINARY, "results.csv"}, programEnvironment_, folder, true});
+    ASSERT_TRUE(program.Started());
+    const auto answerDialog = [&](const std::string& key) {
+        ::Window dialog = 0;
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindWindow("^Import Results$")) != 0; })) << program.Output();
+        const RunResult pressed = Xdotool({"windowfocus", "--sync", std::to_string(dialog), "key", key});
+        ASSERT_EQ(pressed.status, 0) << pressed.output;
+        EXPECT_TRUE(WaitUntil([&] { return FindWindow("^Import Results$") == 0; })) << "the dialog stays open";
+    };
+    answerDialog("Escape");
+    ::Window frame = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindow("^Tallyhex Analyzer$")) != 0; })) << program.Output();
+    EXPECT_FALSE(std::filesystem::exists(dataFile));
+
+    // A second start with the file hands it to the running copy and ends at once.
+    const RunResult second = RunProgram({{TALLYHEX_BINARY, "results.csv"}, programEnvironment_, folder, true});
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(second.output, "");
+    answerDialog("Return");
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(dataFile); })) << program.Output();
+    EXPECT_TRUE(ReadFile(dataFile).ends_with("\n1997-02-19,15,28,38,39,40,48,29\n1997-02-22,1,2,3,4,5,6,7\n"));
 
     RequestClose(display_.get(), frame);
     EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << program.Output();
