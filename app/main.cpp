@@ -342,8 +342,12 @@ int main(int argc, char** argv)
             std::cerr << notice << "\n";
             application.ShowMessage("Tallyhex Analyzer", notice);
         }
-        if (!opened.empty())
+        if (!opened.empty()) {
             application.OpenFileSoon(opened);
+        } else if (!line->history && SampleNoticeDue(dataFile)) {
+            application.ShowNote("The Built-in History", SampleNotice(dataFile));
+            RememberSampleNoticeShown(dataFile);
+        }
         return application.Run();
     }
 

@@ -394,12 +394,17 @@ void Application::OpenFileSoon(const std::string& path)
     });
 }
 
-void Application::ShowMessage(const std::string& caption, const std::string& text)
+void Application::ShowMessage(const std::string& caption, const std::string& text) { ShowBox(caption, text, false); }
+
+void Application::ShowNote(const std::string& caption, const std::string& text) { ShowBox(caption, text, true); }
+
+void Application::ShowBox(const std::string& caption, const std::string& text, bool note)
 {
     if (options_.headless) {
         std::fprintf(stderr, "%s\n", text.c_str());
         return;
     }
-    QMessageBox::critical(peer_->frame.isVisible() ? &peer_->frame : nullptr, QString::fromStdString(caption),
-                          QString::fromStdString(text));
+    QMessageBox box(note ? QMessageBox::Information : QMessageBox::Critical, QString::fromStdString(caption),
+                    QString::fromStdString(text), QMessageBox::Ok, peer_->frame.isVisible() ? &peer_->frame : nullptr);
+    box.exec();
 }

@@ -101,8 +101,10 @@ public:
     // while a dialog is open, the dialog's.
     bool Screenshot(std::string& png, std::string& error);
 
-    // A modal message box with an OK button (on stderr when headless).
+    // A modal message box with an OK button (on stderr when headless), for what went wrong, or
+    // as a note for what the user should know.
     void ShowMessage(const std::string& caption, const std::string& text);
+    void ShowNote(const std::string& caption, const std::string& text);
     // A modal box that says what failed and offers Retry and Cancel; true for Retry. Headless, the
     // text goes to stderr and the answer is Cancel.
     bool OfferRetry(const std::string& caption, const std::string& text);
@@ -128,6 +130,7 @@ private:
     void OpenChannel(const std::string& path);
     void AskRunningCopyToShow(const std::string& path, const std::string& file);
     void ShowFront();
+    void ShowBox(const std::string& caption, const std::string& text, bool note);
 
     std::string name_;
     Options options_;

@@ -374,4 +374,41 @@ TEST_F(XvfbDropTest, AResultsFileOpenedWithTheProgramShowsTheImportDialogAtStart
     EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << program.Output();
 }
 
+TEST_F(XvfbDropTest, TheFirstStartWithoutAHistorySaysOnceThatTheBuiltInOneIsASample)
+{
+    const std::filesystem::path mark = scratch_.Path() / "data" / "tallyhex" / "sample-notice-shown";
+    std::filesystem::remove(mark);
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first start" : "second start");
+        ChildProcess program({{TALLYHEX_BINARY}, programEnvironment_, {}, true});
+        ::Window frame = 0;
+        ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindow("^Tallyhex Analyzer$")) != 0; })) << program.Output();
+        XWindowAttributes attributes{};
+        int frameX = 0;
+        int frameY = 0;
+        ASSERT_TRUE(WaitUntilViewable(frame, attributes, frameX, frameY));
+        if (first) {
+            ::Window box = 0;
+            ASSERT_TRUE(WaitUntil([&] { return (box = FindWindow("^The Built-in History$")) != 0; }))
+                << program.Output();
+            const RunResult pressed = Xdotool({"windowfocus", "--sync", std::to_string(box), "key", "Return"});
+            ASSERT_EQ(pressed.status, 0) << pressed.output;
+            EXPECT_TRUE(WaitUntil([&] { return FindWindow("^The Built-in History$") == 0; })) << "the box stays";
+            EXPECT_TRUE(std::filesystem::exists(mark));
+        } else {
+            // The main window takes a click, which a box in front would keep from it.
+            const RunResult click
+                = Xdotool({"mousemove", "--sync", std::to_string(frameX + 10 + 114),
+                           std::to_string(frameY + attributes.height - 440 + 260 + 17), "click", "1"});
+            ASSERT_EQ(click.status, 0) << click.output;
+            EXPECT_TRUE(WaitUntil([&] { return WindowName(display_.get(), frame) == "Frequency Analyzer"; }));
+            EXPECT_EQ(FindWindow("^The Built-in History$"), ::Window(0));
+            RequestClose(display_.get(), frame);
+        }
+        RequestClose(display_.get(), frame);
+        EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << program.Output();
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch_.Path() / "data" / "tallyhex" / "history.csv"));
+}
+
 }  // namespace

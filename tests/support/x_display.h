@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <poll.h>
 #include <sstream>
@@ -268,6 +269,9 @@ protected:
         programEnvironment_.insert({{"QT_QPA_PLATFORM", "xcb"},
                                     {"XDG_RUNTIME_DIR", scratch_.Path().string()},
                                     {"XDG_DATA_HOME", (scratch_.Path() / "data").string()}});
+        // As after the first start: the box that says the built-in history is a sample was shown.
+        std::filesystem::create_directories(scratch_.Path() / "data" / "tallyhex");
+        std::ofstream(scratch_.Path() / "data" / "tallyhex" / "sample-notice-shown");
     }
 
     // A program run to its end on the display, its errors with its output.
