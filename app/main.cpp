@@ -77,7 +77,7 @@ struct CommandLine {
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error)
 {
     CommandLine line;
-    std::set<std::string> given;
+    std::set<const CommandOption*> given;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (!option.empty() && option[0] != '-') {
@@ -93,8 +93,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
             error = "unknown option " + option;
             return std::nullopt;
         }
-        // A second value would silently win over the first.
-        if (!given.insert(option == "-h" ? "--help" : option).second) {
+        // A second value would silently win over the first; -h and --help are one option.
+        if (!given.insert(known).second) {
             error = option + " is given twice";
             return std::nullopt;
         }
@@ -334,6 +334,7 @@ int main(int argc, char** argv)
         argc, argv,
         {.headless = headless,
          .noDisplay = "tallyhex: no display found; --screenshot, --state or --play run without one",
+         .speech = line->state.has_value(),
          .openedFile = opened});
     if (!application.Start())
         return 0;  // another copy runs

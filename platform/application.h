@@ -20,6 +20,8 @@ public:
         // Said, as one line on stderr, when no display can be reached; the program then ends
         // with status 1.
         std::string noDisplay = "no display found";
+        // Every window says what it shows in words, as it does while a screen reader listens.
+        bool speech = false;
         // A file to open, as a file manager's "Open with" gives it: while another copy runs, it
         // is handed to that copy, which opens it as a file dropped on it.
         std::string openedFile = {};
@@ -86,6 +88,7 @@ public:
     // parent taking no input, until CloseDialog.
     void ExecDialog(std::unique_ptr<Dialog> dialog);
     const Dialog* OpenDialog() const { return dialog_.get(); }
+    Dialog* OpenDialog() { return dialog_.get(); }
     // Ends the open dialog, as its OK, Escape or Close would.
     void CloseDialog() { dialog_.reset(); }
 
@@ -123,6 +126,10 @@ public:
     // Opens a file as a drop once the pending events are handled, from the message loop; while
     // the window in front takes no drop, a message says so instead.
     void OpenFileSoon(const std::string& path);
+
+    bool SpeechWanted() const override;
+    // A screen reader came or went.
+    void SpeechWantedChanged(bool wanted);
 
 private:
     void Close(Window& window) override;

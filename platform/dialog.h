@@ -53,9 +53,19 @@ public:
     const DialogTemplate& Template() const { return *template_; }
     // The static texts, in the order of the template.
     std::vector<std::string> Texts() const;
+    // The static texts as a screen reader reads them, top to bottom, each with where it stands:
+    // a text of one or two words, which a screen reader passes over as the mere label of
+    // something else, is read with the text below it (the last one with the text above).
+    struct ReadText {
+        std::string text;
+        Rect area;
+    };
+    std::vector<ReadText> TextsAsRead() const;
 
     // The picture of the client area without its push buttons (logical pixels).
     const Surface& GetSurface() const { return surface_; }
+    // The lines of the static texts as drawn, at their places.
+    const std::vector<DrawnText>& DrawnTexts() const { return drawnTexts_; }
     // Draws the dialog anew on a surface of another scale; nothing changes at the same scale.
     void ChangeScale(int scale);
 
@@ -66,5 +76,6 @@ private:
     Window* parent_;
     std::optional<DialogTemplate> template_;
     Surface surface_;
+    std::vector<DrawnText> drawnTexts_;
     std::unique_ptr<DialogPeer> peer_;
 };
