@@ -289,32 +289,40 @@ TEST_F(WindowManagerTest, UnderOpenboxTheDesktopPathsBehave)
 INSTANTIATE_TEST_SUITE_P(ScaleFactors, XvfbRunTest, testing::Values(1, 2),
                          [](const testing::TestParamInfo<int>& info) { return "Scale" + std::to_string(info.param); });
 
-class XvfbDropTest : public XDisplayTest {};
+class XvfbDropTest : public XDisplayTest {
+protected:
+    // The draw after the built-in history's last one.
+    const std::string Results = "Draw Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Ball 6;Bonus\n22/02/1997;1;2;3;4;5;6;7\n";
+
+    // Waits for the box or dialog of the caption, gives it the key and waits until it is gone.
+    void Answer(const std::string& caption, const std::string& key, ChildProcess& program)
+    {
+        SCOPED_TRACE(caption + ", " + key);
+        ::Window dialog = 0;
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindWindow("^" + caption + "$")) != 0; })) << program.Output();
+        const RunResult pressed = Xdotool({"windowfocus", "--sync", std::to_string(dialog), "key", key});
+        ASSERT_EQ(pressed.status, 0) << pressed.output;
+        EXPECT_TRUE(WaitUntil([&] { return FindWindow("^" + caption + "$") == 0; })) << "it stays open";
+    }
+};
 
 TEST_F(XvfbDropTest, AResultsFileDroppedOnTheMainWindowIsImportedWhenTheDialogSaysImport)
 {
-    // The draw after the built-in history's last one.
     const std::filesystem::path results = scratch_.Path() / "results.csv";
-    std::ofstream(results) << "Draw Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Ball 6;Bonus\n22/02/1997;1;2;3;4;5;6;7\n";
+    std::ofstream(results) << Results;
     const std::filesystem::path dataFile = scratch_.Path() / "data" / "tallyhex" / "history.csv";
     ChildProcess program({{TALLYHEX_BINARY}, programEnvironment_, {}, true});
     ASSERT_TRUE(program.Started());
-    ::Window frame = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindow("^Tallyhex Analyzer$")) != 0; })) << program.Output();
     XWindowAttributes attributes{};
     int frameX = 0;
     int frameY = 0;
-    ASSERT_TRUE(WaitUntilViewable(frame, attributes, frameX, frameY));
+    const ::Window frame = ShownMainWindow(attributes, frameX, frameY);
+    ASSERT_NE(frame, ::Window(0)) << program.Output();
 
     // Dropped on the emblem's panel, the file opens the dialog; a key ends it.
     const auto dropAndPress = [&](const std::string& key) {
-        SCOPED_TRACE(key);
         ASSERT_TRUE(DropFile(display_.get(), frame, frameX + 320, frameY + 150, results)) << program.Output();
-        ::Window dialog = 0;
-        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindWindow("^Import Results$")) != 0; })) << program.Output();
-        const RunResult pressed = Xdotool({"windowfocus", "--sync", std::to_string(dialog), "key", key});
-        ASSERT_EQ(pressed.status, 0) << pressed.output;
-        EXPECT_TRUE(WaitUntil([&] { return FindWindow("^Import Results$") == 0; })) << "the dialog stays open";
+        Answer("Import Results", key, program);
     };
     // Escape is Cancel and leaves the data file unwritten; Return presses Import, which writes it.
     dropAndPress("Escape");
@@ -341,23 +349,14 @@ TEST_F(XvfbDropTest, AResultsFileDroppedOnTheMainWindowIsImportedWhenTheDialogSa
 
 TEST_F(XvfbDropTest, AResultsFileOpenedWithTheProgramShowsTheImportDialogAtStartAndInTheRunningCopy)
 {
-    // The draw after the built-in history's last one, in a folder of its own: the running copy is
-    // given the file's whole path.
+    // In a folder of its own: the running copy is given the file's whole path.
     const std::filesystem::path folder = scratch_.Path() / "downloads";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "results.csv")
-        << "Draw Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Ball 6;Bonus\n22/02/1997;1;2;3;4;5;6;7\n";
+    std::ofstream(folder / "results.csv") << Results;
     const std::filesystem::path dataFile = scratch_.Path() / "data" / "tallyhex" / "history.csv";
     ChildProcess program({{TALLYHEX_BINARY, "results.csv"}, programEnvironment_, folder, true});
     ASSERT_TRUE(program.Started());
-    const auto answerDialog = [&](const std::string& key) {
-        ::Window dialog = 0;
-        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindWindow("^Import Results$")) != 0; })) << program.Output();
-        const RunResult pressed = Xdotool({"windowfocus", "--sync", std::to_string(dialog), "key", key});
-        ASSERT_EQ(pressed.status, 0) << pressed.output;
-        EXPECT_TRUE(WaitUntil([&] { return FindWindow("^Import Results$") == 0; })) << "the dialog stays open";
-    };
-    answerDialog("Escape");
+    Answer("Import Results", "Escape", program);
     ::Window frame = 0;
     ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindow("^Tallyhex Analyzer$")) != 0; })) << program.Output();
     EXPECT_FALSE(std::filesystem::exists(dataFile));
@@ -366,7 +365,7 @@ TEST_F(XvfbDropTest, AResultsFileOpenedWithTheProgramShowsTheImportDialogAtStart
     const RunResult second = RunProgram({{TALLYHEX_BINARY, "results.csv"}, programEnvironment_, folder, true});
     EXPECT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(second.output, "");
-    answerDialog("Return");
+    Answer("Import Results", "Return", program);
     EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(dataFile); })) << program.Output();
     EXPECT_TRUE(ReadFile(dataFile).ends_with("\n1997-02-19,15,28,38,39,40,48,29\n1997-02-22,1,2,3,4,5,6,7\n"));
 
@@ -381,19 +380,13 @@ TEST_F(XvfbDropTest, TheFirstStartWithoutAHistorySaysOnceThatTheBuiltInOneIsASam
     for (const bool first : {true, false}) {
         SCOPED_TRACE(first ? "first start" : "second start");
         ChildProcess program({{TALLYHEX_BINARY}, programEnvironment_, {}, true});
-        ::Window frame = 0;
-        ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindow("^Tallyhex Analyzer$")) != 0; })) << program.Output();
         XWindowAttributes attributes{};
         int frameX = 0;
         int frameY = 0;
-        ASSERT_TRUE(WaitUntilViewable(frame, attributes, frameX, frameY));
+        const ::Window frame = ShownMainWindow(attributes, frameX, frameY);
+        ASSERT_NE(frame, ::Window(0)) << program.Output();
         if (first) {
-            ::Window box = 0;
-            ASSERT_TRUE(WaitUntil([&] { return (box = FindWindow("^The Built-in History$")) != 0; }))
-                << program.Output();
-            const RunResult pressed = Xdotool({"windowfocus", "--sync", std::to_string(box), "key", "Return"});
-            ASSERT_EQ(pressed.status, 0) << pressed.output;
-            EXPECT_TRUE(WaitUntil([&] { return FindWindow("^The Built-in History$") == 0; })) << "the box stays";
+            Answer("The Built-in History", "Return", program);
             EXPECT_TRUE(std::filesystem::exists(mark));
         } else {
             // The main window takes a click, which a box in front would keep from it.

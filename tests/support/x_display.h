@@ -289,6 +289,17 @@ protected:
         return found.status == 0 ? ::Window(std::strtoul(found.output.c_str(), nullptr, 10)) : ::Window(0);
     }
 
+    // The program's main window once it is shown, with its attributes and where it stands on the
+    // screen; 0 when it is not shown within the time limit.
+    ::Window ShownMainWindow(XWindowAttributes& attributes, int& rootX, int& rootY) const
+    {
+        ::Window frame = 0;
+        if (!WaitUntil([&] { return (frame = FindWindow("^Tallyhex Analyzer$")) != 0; })
+            || !WaitUntilViewable(frame, attributes, rootX, rootY))
+            return 0;
+        return frame;
+    }
+
     // Waits until the window is shown, then gives its attributes and where it stands on the
     // screen; false when it is not shown within the time limit.
     bool WaitUntilViewable(::Window window, XWindowAttributes& attributes, int& rootX, int& rootY) const
