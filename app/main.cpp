@@ -65,6 +65,7 @@ struct CommandLine {
     std::optional<std::string> import;
     bool dryRun = false;
     bool preferImport = false;
+    bool highContrast = false;
     bool help = false;
     bool version = false;
 };
@@ -99,6 +100,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
         }
         if (option == "--prefer-import") {
             line.preferImport = true;
+            continue;
+        }
+        if (option == "--high-contrast") {
+            line.highContrast = true;
             continue;
         }
         std::optional<std::string>* target = nullptr;
@@ -313,7 +318,8 @@ int main(int argc, char** argv)
         argc, argv,
         {.headless = headless,
          .noDisplay = "tallyhex: no display found; --screenshot, --state or --play run without one",
-         .speech = line->state.has_value()});
+         .speech = line->state.has_value(),
+         .highContrast = line->highContrast});
     if (!application.Start())
         return 0;  // another copy runs
     if (!headless) {

@@ -22,6 +22,8 @@ public:
         std::string noDisplay = "no display found";
         // Every window says what it shows in words, as it does while a screen reader listens.
         bool speech = false;
+        // Every text in the high-contrast palette (UseHighContrast).
+        bool highContrast = false;
     };
 
     Application(std::string name, int& argc, char** argv, Options options);
