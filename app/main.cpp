@@ -14,7 +14,6 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,8 +24,10 @@
 
 namespace {
 
-constexpr std::string_view UsageHead = R"(Usage: tallyhex [OPTION]...
-Analyses the draw history of a 6-of-54 lotto game with a bonus number.
+constexpr std::string_view UsageHead = R"(Usage: tallyhex [OPTION]... [RESULTS]
+Analyses the draw history of a 6-of-54 lotto game with a bonus number. The built-in history is
+a generated sample, not the draws of a real game: bring your game's draws in with --import
+RESULTS, by opening a results file with the program, or by dropping one on the main window.
 
 )";
 
@@ -45,10 +46,12 @@ first draw (1987-06-03) on, without gaps: the draw's date as YYYY-MM-DD (Wednesd
 Saturdays), its six regular numbers and its bonus number, or seven 0 for a draw whose numbers
 are missing.
 
-Results file for --import: its separator (comma, semicolon, tab or blanks) and its date style
-(1987-06-03, 03/06/1987, 6/3/1987, Jun 3, 1987, Wed, 03 Jun 1987) are found from the file; a
-header line names the columns (date, n1..n6 or ball 1..ball 6, bonus; others are ignored),
-else each line is the date, the six numbers and the bonus number.
+Results file: its separator (comma, semicolon, tab or blanks) and its date style (1987-06-03,
+19870603, 03/06/1987, 6/3/87, Jun 3, 1987, Wed, 03 Jun 1987, 31-Mar-21, ...) are found from the
+file; a header line names the columns by their words (DRAW DATE, NUMBER DRAWN 1..6, Ball 1..6,
+Num1..Num6, Winning Numbers, BONUS NUMBER, Extra, SEQUENCE NUMBER; others are ignored), else each
+line is the date, the six numbers and the bonus number. A file of another game (numbers above
+54, no bonus, seven main numbers, other draw days) is refused whole.
 
 Exit status: 0 on success, 1 when an output file cannot be written, 2 for a bad command line,
 history file, event file or results file,
@@ -63,6 +66,7 @@ struct CommandLine {
     std::optional<std::string> screenshot;
     std::optional<std::string> state;
     std::optional<std::string> import;
+    std::optional<std::string> open;  // RESULTS, given by no option
     bool dryRun = false;
     bool preferImport = false;
     bool highContrast = false;
@@ -76,6 +80,14 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
     std::set<const CommandOption*> given;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (!option.empty() && option[0] != '-') {
+            if (line.open) {
+                error = "only one RESULTS may be given, not also " + option;
+                return std::nullopt;
+            }
+            line.open = option;
+            continue;
+        }
         const CommandOption* known = FindCommandOption(option);
         if (!known) {
             error = "unknown option " + option;
@@ -148,6 +160,11 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
         error = "--import cannot be combined with --play, --screenshot, --state or --export-history";
         return std::nullopt;
     }
+    if (line.open && (line.import || line.play || line.screenshot || line.state || line.exportHistory)) {
+        error = "RESULTS (" + *line.open
+            + ") cannot be combined with --import, --play, --screenshot, --state or --export-history";
+        return std::nullopt;
+    }
     return line;
 }
 
@@ -195,12 +212,16 @@ bool OutputsOverwriteNoInput(const CommandLine& line, const std::string& dataFil
     return true;
 }
 
+// Lines for the terminal go out through the C library's streams: the program sets up no iostreams,
+// whose start alone touches half a mebibyte of the C++ library.
+void Print(std::FILE* stream, const std::string& text) { std::fputs(text.c_str(), stream); }
+
 bool WriteOutput(const std::string& path, std::string_view content)
 {
     std::string error;
     if (WriteFileAtomically(path, content, error))
         return true;
-    std::cerr << "tallyhex: " << error << "\n";
+    Print(stderr, "tallyhex: " + error + "\n");
     return false;
 }
 
@@ -210,22 +231,22 @@ int RunImport(const CommandLine& line)
     std::string error;
     std::string notice;
     if (!InstallStartHistory(line.history, UserHistoryFile(), BadDataFile::EndsTheRun, error, notice)) {
-        std::cerr << error << "\n";
+        Print(stderr, error + "\n");
         return 2;
     }
     BuildTwoYearWindow();  // sets DrawCount
     const PreparedImport import = PrepareImport(*line.import, line.preferImport);
     if (!import.reading.read) {
-        std::cerr << "tallyhex: " << import.reading.error << "\n";
+        Print(stderr, "tallyhex: " + import.reading.error + "\n");
         return 2;
     }
-    std::cout << import.report.summary << import.report.details;
+    Print(stdout, import.report.summary + import.report.details);
     if (line.dryRun) {
-        std::cout << "Dry run: nothing is written.\n";
+        Print(stdout, "Dry run: nothing is written.\n");
         return 0;
     }
     if (!import.merge.changed) {
-        std::cout << NothingToImport << "\n";
+        Print(stdout, std::string(NothingToImport) + "\n");
         return 0;
     }
     if (KeptHistoryFile.path.empty())
@@ -234,12 +255,14 @@ int RunImport(const CommandLine& line)
     const bool saved = error.empty() && ReplaceHistoryKept(KeptHistoryFile, import.merge.draws, error);
     // Of the failures, only that of the folder's sync comes after the file is replaced.
     if (saved || KeptHistoryFile.identity != before)
-        std::cout << "Written: " << KeptHistoryFile.path << " now holds " << import.merge.draws.size() << " draws.\n";
+        Print(stdout,
+              "Written: " + KeptHistoryFile.path + " now holds " + std::to_string(import.merge.draws.size())
+                  + " draws.\n");
     else
-        std::cout << "Nothing was written: " << error << "\n";
+        Print(stdout, "Nothing was written: " + error + "\n");
     if (saved)
         return 0;
-    std::cerr << "tallyhex: " << error << "\n";
+    Print(stderr, "tallyhex: " + error + "\n");
     return 3;
 }
 
@@ -250,7 +273,7 @@ bool WriteOutputs(Application& application, const CommandLine& line)
         std::string png;
         std::string error;
         if (!application.Screenshot(png, error)) {
-            std::cerr << "tallyhex: " << error << "\n";
+            Print(stderr, "tallyhex: " + error + "\n");
             written = false;
         } else {
             written = WriteOutput(*line.screenshot, png);
@@ -268,15 +291,15 @@ int main(int argc, char** argv)
     std::string error;
     const std::optional<CommandLine> line = ParseCommandLine(argc, argv, error);
     if (!line) {
-        std::cerr << "tallyhex: " << error << "\nTry 'tallyhex --help'.\n";
+        Print(stderr, "tallyhex: " + error + "\nTry 'tallyhex --help'.\n");
         return 2;
     }
     if (line->help) {
-        std::cout << UsageHead << OptionsHelp() << UsageTail;
+        Print(stdout, std::string(UsageHead) + OptionsHelp() + std::string(UsageTail));
         return 0;
     }
     if (line->version) {
-        std::cout << "Tallyhex Analyzer " << TALLYHEX_VERSION << "\n";
+        Print(stdout, "Tallyhex Analyzer " TALLYHEX_VERSION "\n");
         return 0;
     }
 
@@ -288,14 +311,14 @@ int main(int argc, char** argv)
     const bool headless = line->play || line->screenshot || line->state;
     const std::string dataFile = headless ? std::string() : UserHistoryFile();
     if (!OutputsOverwriteNoInput(*line, dataFile, error)) {
-        std::cerr << "tallyhex: " << error << "\n";
+        Print(stderr, "tallyhex: " + error + "\n");
         return 2;
     }
     // A history that cannot be used ends the run before it needs a window or a display.
     std::string notice;
     const BadDataFile badDataFile = line->exportHistory ? BadDataFile::EndsTheRun : BadDataFile::SetAside;
     if (!InstallStartHistory(line->history, dataFile, badDataFile, error, notice)) {
-        std::cerr << error << "\n";
+        Print(stderr, error + "\n");
         return 2;
     }
     if (line->exportHistory) {
@@ -309,23 +332,33 @@ int main(int argc, char** argv)
     if (line->play) {
         events = ReadEvents(*line->play, error);
         if (!events) {
-            std::cerr << error << "\n";
+            Print(stderr, error + "\n");
             return 2;
         }
     }
 
+    // The running copy that opens RESULTS has a folder of its own.
+    std::error_code ignored;
+    const std::string opened = line->open ? std::filesystem::absolute(*line->open, ignored).string() : std::string();
     TAnalyzerApp application(
         argc, argv,
         {.headless = headless,
          .noDisplay = "tallyhex: no display found; --screenshot, --state or --play run without one",
          .speech = line->state.has_value(),
-         .highContrast = line->highContrast});
+         .highContrast = line->highContrast,
+         .openedFile = opened});
     if (!application.Start())
         return 0;  // another copy runs
     if (!headless) {
         if (!notice.empty()) {
-            std::cerr << notice << "\n";
+            Print(stderr, notice + "\n");
             application.ShowMessage("Tallyhex Analyzer", notice);
+        }
+        if (!opened.empty()) {
+            application.OpenFileSoon(opened);
+        } else if (!line->history && SampleNoticeDue(dataFile)) {
+            application.ShowNote("The Built-in History", SampleNotice(dataFile));
+            RememberSampleNoticeShown(dataFile);
         }
         return application.Run();
     }
@@ -334,8 +367,9 @@ int main(int argc, char** argv)
         for (const PlayEvent& event : *events) {
             const bool ended = !application.MainWindow();
             if (ended || !ApplyEvent(application, event, error)) {
-                std::cerr << *line->play << ":" << event.line << ": "
-                          << (ended ? "the program has already ended" : error) << "\n";
+                Print(stderr,
+                      *line->play + ":" + std::to_string(event.line) + ": "
+                          + (ended ? "the program has already ended" : error) + "\n");
                 return 2;
             }
         }
