@@ -72,7 +72,7 @@ struct CommandLine {
 std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& error)
 {
     CommandLine line;
-    std::set<std::string> given;
+    std::set<const CommandOption*> given;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const CommandOption* known = FindCommandOption(option);
@@ -80,8 +80,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
             error = "unknown option " + option;
             return std::nullopt;
         }
-        // A second value would silently win over the first.
-        if (!given.insert(option == "-h" ? "--help" : option).second) {
+        // A second value would silently win over the first; -h and --help are one option.
+        if (!given.insert(known).second) {
             error = option + " is given twice";
             return std::nullopt;
         }

@@ -3,6 +3,7 @@
 #include "framework/globals.h"
 #include "history/draw_history.h"
 #include "history/history_file.h"
+#include "history/text_lines.h"
 
 #include <ctime>
 
@@ -49,8 +50,8 @@ bool InstallStartHistory(const std::optional<std::string>& historyFile, const st
         // Only a file that is there is kept aside: a path through a plain file leads to none.
         if (std::string target, loop; read.identity.exists && FollowLinks(path, target, loop)) {
             kept.asidePath = AsideName(target);
-            notice += " Before the first save, " + target + " is renamed to " + kept.asidePath
-                + ", so that nothing in it is lost.";
+            notice += " Before the first save, " + EscapedForMessage(target) + " is renamed to "
+                + EscapedForMessage(kept.asidePath) + ", so that nothing in it is lost.";
         }
         break;
     }

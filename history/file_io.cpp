@@ -14,6 +14,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "history/text_lines.h"
+
 namespace {
 
 constexpr std::string_view TemporaryMarker = ".tallyhex-tmp-";
@@ -153,11 +155,11 @@ bool CheckReplaceable(const std::string& target, std::optional<struct stat>& exi
         return true;
     existing = status;
     if (S_ISDIR(status.st_mode))
-        error = "cannot replace " + target + ": it is a directory";
+        error = "cannot replace " + EscapedForMessage(target) + ": it is a directory";
     else if (!S_ISREG(status.st_mode))
-        error = "cannot replace " + target + ": it is not a regular file";
+        error = "cannot replace " + EscapedForMessage(target) + ": it is not a regular file";
     else if ((status.st_mode & 0222) == 0)
-        error = "cannot replace " + target + ": it has no write permission";
+        error = "cannot replace " + EscapedForMessage(target) + ": it has no write permission";
     return error.empty();
 }
 
@@ -194,8 +196,8 @@ WholeFile ReadWholeFile(const std::string& path, bool takesPipes, std::optional<
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (takesPipes ? 0 : O_NONBLOCK));
     if (fd < 0) {
         if (errno == ENOENT)
-            return {WholeFile::Status::Missing, {}, path + ": does not exist", {}};
-        const std::string problem = path + ": cannot open: " + SystemError();
+            return {WholeFile::Status::Missing, {}, EscapedForMessage(path) + ": does not exist", {}};
+        const std::string problem = EscapedForMessage(path) + ": cannot open: " + SystemError();
         return {WholeFile::Status::Failed, {}, problem, IdentityAt(path)};
     }
     WholeFile file{WholeFile::Status::Read, {}, {}, {}};
@@ -234,7 +236,7 @@ WholeFile ReadWholeFile(const std::string& path, bool takesPipes, std::optional<
     if (!problem.empty()) {
         file.status = WholeFile::Status::Failed;
         file.content.clear();
-        file.error = path + ": " + problem;
+        file.error = EscapedForMessage(path) + ": " + problem;
     }
     return file;
 }
@@ -262,7 +264,8 @@ bool WriteReplacement(const std::string& path, std::string_view content, Replace
         EndingSignalsHeld held;
         replacement.fd = mkostemp(temporary.data(), O_CLOEXEC);
         if (replacement.fd < 0) {
-            error = "cannot create a temporary file in " + DirectoryOf(replacement.target) + ": " + SystemError();
+            error = "cannot create a temporary file in " + EscapedForMessage(DirectoryOf(replacement.target)) + ": "
+                + SystemError();
             return false;
         }
         replacement.temporary = temporary;
@@ -286,7 +289,7 @@ bool WriteReplacement(const std::string& path, std::string_view content, Replace
     else if (fstat(fd, &written) != 0)
         failure = "cannot write ";
     if (!failure.empty()) {
-        error = failure + replacement.target + ": " + SystemError();
+        error = failure + EscapedForMessage(replacement.target) + ": " + SystemError();
         return false;
     }
     replacement.written = IdentityOf(written);
@@ -301,7 +304,7 @@ bool CommitReplacement(Replacement& replacement, std::string& error)
     {
         EndingSignalsHeld held;
         if (rename(replacement.temporary.c_str(), target.c_str()) != 0) {
-            error = "cannot replace " + target + ": " + SystemError();
+            error = "cannot replace " + EscapedForMessage(target) + ": " + SystemError();
             return false;
         }
         replacement.temporary.clear();
@@ -312,7 +315,8 @@ bool CommitReplacement(Replacement& replacement, std::string& error)
     const int directoryFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool synced = directoryFd >= 0 && fsync(directoryFd) == 0;
     if (!synced)
-        error = target + " is replaced, but cannot sync " + directory + ": " + SystemError();
+        error = EscapedForMessage(target) + " is replaced, but cannot sync " + EscapedForMessage(directory) + ": "
+            + SystemError();
     if (directoryFd >= 0)
         close(directoryFd);
     return synced;
@@ -332,7 +336,7 @@ bool FollowLinks(const std::string& path, std::string& target, std::string& erro
         link.resize(static_cast<std::size_t>(length));
         target = link.starts_with('/') ? link : DirectoryOf(target) + "/" + link;
     }
-    error = "cannot follow " + path + ": " + std::strerror(ELOOP);
+    error = "cannot follow " + EscapedForMessage(path) + ": " + std::strerror(ELOOP);
     return false;
 }
 

@@ -131,7 +131,7 @@ HistoryReadResult Invalid(std::string error) { return {HistoryReadResult::Status
 
 HistoryReadResult InvalidAt(std::string_view fileName, int lineNumber, const std::string& problem)
 {
-    return Invalid(std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + problem);
+    return Invalid(EscapedForMessage(fileName) + ":" + std::to_string(lineNumber) + ": " + problem);
 }
 
 }  // namespace
@@ -214,7 +214,7 @@ bool CreateDirectories(const std::string& directory, std::string& error)
         return false;
     if (mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST)
         return true;
-    error = "cannot create the directory " + directory + ": " + SystemError();
+    error = "cannot create the directory " + EscapedForMessage(directory) + ": " + SystemError();
     return false;
 }
 
@@ -223,7 +223,8 @@ bool CreateDirectories(const std::string& directory, std::string& error)
 bool SetAside(HistoryFile& file, const std::string& target, std::string& error)
 {
     if (renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, file.asidePath.c_str(), RENAME_NOREPLACE) != 0) {
-        error = "cannot rename " + target + " to " + file.asidePath + ": " + SystemError();
+        error = "cannot rename " + EscapedForMessage(target) + " to " + EscapedForMessage(file.asidePath) + ": "
+            + SystemError();
         return false;
     }
     file.asidePath.clear();
@@ -246,7 +247,7 @@ bool SaveHistoryKept(HistoryFile& file, std::span<const DrawRecord> draws, std::
     if (!lock.Take(replacement.target, file.lockPatience, error))
         return false;
     if (IdentityAt(replacement.target) != file.identity) {
-        error = file.path + " was changed by another program since it was read";
+        error = EscapedForMessage(file.path) + " was changed by another program since it was read";
         return false;
     }
     if (!file.asidePath.empty() && !SetAside(file, replacement.target, error))

@@ -83,6 +83,7 @@ public:
     // parent taking no input, until CloseDialog.
     void ExecDialog(std::unique_ptr<Dialog> dialog);
     const Dialog* OpenDialog() const { return dialog_.get(); }
+    Dialog* OpenDialog() { return dialog_.get(); }
     // Ends the open dialog, as its OK, Escape or Close would.
     void CloseDialog() { dialog_.reset(); }
 

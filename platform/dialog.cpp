@@ -106,12 +106,13 @@ void Dialog::ChangeScale(int scale)
 void Dialog::Draw()
 {
     surface_.FillRect(surface_.Bounds(), White);
+    drawnTexts_.clear();
     for (const DialogControl& control : template_->controls) {
         const Rect area = DialogUnitsToPixels(control.rect);
         switch (control.kind) {
         case DialogControl::Kind::Text:
         case DialogControl::Kind::CentredText: {
-            DeviceContext dc(surface_, area);
+            DeviceContext dc(surface_, area, &drawnTexts_);
             dc.SetBackgroundColour(White);
             dc.SetTextColour(Black);
             DrawStaticText(dc, area, control.text, control.kind == DialogControl::Kind::CentredText);

@@ -56,6 +56,8 @@ public:
 
     // The picture of the client area without its push buttons (logical pixels).
     const Surface& GetSurface() const { return surface_; }
+    // The lines of the static texts as drawn, at their places.
+    const std::vector<DrawnText>& DrawnTexts() const { return drawnTexts_; }
     // Draws the dialog anew on a surface of another scale; nothing changes at the same scale.
     void ChangeScale(int scale);
 
@@ -66,5 +68,6 @@ private:
     Window* parent_;
     std::optional<DialogTemplate> template_;
     Surface surface_;
+    std::vector<DrawnText> drawnTexts_;
     std::unique_ptr<DialogPeer> peer_;
 };

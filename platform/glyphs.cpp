@@ -2,66 +2,159 @@
 
 #include "platform/font.h"
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QImage>
-#include <QPainter>
-
+#include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
-std::unique_ptr<GlyphSet> Rasterise(int scale)
+// One glyph of a strike as its BDF text gives it.
+struct StrikeGlyph {
+    int advance = 0;
+    int left = 0;  // the bitmap's first column, from the pen position
+    int top = 0;  // the bitmap's first row, counted upwards from the baseline
+    std::vector<std::string> rows;  // '#' ink, '.' ground
+};
+
+struct Strike {
+    int ascent = 0;
+    int descent = 0;
+    std::array<StrikeGlyph, 256> glyphs;
+};
+
+// The numbers after the first word of a line.
+std::vector<int> Numbers(std::string_view line)
 {
-    const QFont& font = ProgramFont(scale);
-    const QFontMetrics metrics(font);
+    std::vector<int> numbers;
+    std::size_t at = line.find(' ');
+    while (at != std::string_view::npos && at < line.size()) {
+        at = line.find_first_not_of(' ', at);
+        if (at == std::string_view::npos)
+            break;
+        int value = 0;
+        const auto [end, error] = std::from_chars(line.data() + at, line.data() + line.size(), value);
+        if (error != std::errc())
+            break;
+        numbers.push_back(value);
+        at = std::size_t(end - line.data());
+    }
+    return numbers;
+}
+
+bool Starts(std::string_view line, std::string_view word)
+{
+    return line.substr(0, word.size()) == word && (line.size() == word.size() || line[word.size()] == ' ');
+}
+
+// Reads a strike of the program's font. The strikes are built into the program, so one that
+// cannot be read is a fault of the build: the program stops and names it.
+Strike ReadStrike(int pixelSize)
+{
+    const std::string_view text = ProgramFontStrike(pixelSize);
+    const auto fail = [&](const char* what) {
+        std::fprintf(stderr, "tallyhex: the %d pixel strike of the program font is broken: %s\n", pixelSize, what);
+        std::abort();
+    };
+    Strike strike;
+    StrikeGlyph glyph;
+    int code = -1;
+    int height = -1;  // of the bitmap, once its size is given
+    int width = 0;
+    bool inBitmap = false;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        const std::vector<int> numbers = Numbers(line);
+        if (inBitmap && int(glyph.rows.size()) < height) {
+            std::string row;
+            for (int x = 0; x < width; ++x) {
+                int nibble = 0;
+                if (std::size_t(x / 4) >= line.size()
+                    || std::from_chars(&line[x / 4], &line[x / 4] + 1, nibble, 16).ec != std::errc())
+                    fail("a bitmap row is too short");
+                row += (nibble >> (3 - x % 4)) & 1 ? '#' : '.';
+            }
+            glyph.rows.push_back(std::move(row));
+        } else if (Starts(line, "FONT_ASCENT") && numbers.size() == 1) {
+            strike.ascent = numbers[0];
+        } else if (Starts(line, "FONT_DESCENT") && numbers.size() == 1) {
+            strike.descent = numbers[0];
+        } else if (Starts(line, "ENCODING") && numbers.size() == 1) {
+            code = numbers[0];
+        } else if (Starts(line, "DWIDTH") && !numbers.empty()) {
+            glyph.advance = numbers[0];
+        } else if (Starts(line, "BBX") && numbers.size() == 4) {
+            width = numbers[0];
+            height = numbers[1];
+            glyph.left = numbers[2];
+            glyph.top = numbers[3] + numbers[1];
+        } else if (Starts(line, "BITMAP")) {
+            if (height < 0)
+                fail("a bitmap without its size");
+            inBitmap = true;
+        } else if (Starts(line, "ENDCHAR")) {
+            if (code < 0 || code > 255 || int(glyph.rows.size()) != height)
+                fail("a character without its code or with a short bitmap");
+            strike.glyphs[std::size_t(code)] = std::move(glyph);
+            glyph = {};
+            code = -1;
+            height = -1;
+            inBitmap = false;
+        }
+    }
+    if (strike.ascent <= 0 || strike.descent < 0 || strike.glyphs[' '].advance <= 0)
+        fail("no ascent, descent or blank");
+    return strike;
+}
+
+// The glyphs at a scale. Every scale keeps the layout of scale 1, each cell scale times as wide
+// and high, so that a text fits its place alike at every scale: an even scale draws the glyphs
+// of the 24 pixel strike, whose cells are twice those of the 12 pixel one, each pixel as a block
+// of scale / 2 by scale / 2 device pixels, an odd scale those of the 12 pixel strike.
+std::unique_ptr<GlyphSet> Compose(int scale)
+{
+    static const Strike layout = ReadStrike(ProgramFontPixels);
+    static const Strike detailed = ReadStrike(2 * ProgramFontPixels);
+    const bool even = scale % 2 == 0;
+    const Strike& drawn = even ? detailed : layout;
+    const int block = even ? scale / 2 : scale;
     auto set = std::make_unique<GlyphSet>();
-    set->height = metrics.height();
-    // Every character in a cell of its own along one strip, painted by one painter (a painter
-    // per character made this the slowest part of starting up), with room on both sides of
-    // each cell for glyphs that reach past their advance.
-    const int margin = metrics.height();
-    std::array<QChar, 256> characters;
-    std::array<int, 256> cellLeft;
-    int stripWidth = 0;
+    set->height = (layout.ascent + layout.descent) * scale;
+    const int baseline = layout.ascent * scale;
     for (int code = 0; code < 256; ++code) {
-        characters[code] = code < 32 || code == 127 ? QChar(' ') : QChar::fromLatin1(char(code));
-        set->glyphs[code].advance = metrics.horizontalAdvance(characters[code]);
-        cellLeft[code] = stripWidth;
-        stripWidth += set->glyphs[code].advance + 2 * margin;
-    }
-    QImage image(stripWidth, set->height, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        for (int code = 0; code < 256; ++code)
-            painter.drawText(cellLeft[code] + margin, metrics.ascent(), QString(characters[code]));
-    }
-    for (int code = 0; code < 256; ++code) {
-        Glyph& glyph = set->glyphs[code];
-        const int cellWidth = glyph.advance + 2 * margin;
-        for (int y = 0; y < set->height; ++y) {
-            const QRgb* cell = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + cellLeft[code];
-            const auto inked = [&](int x) { return qGray(cell[x]) >= 128; };
-            for (int x = 0; x < cellWidth;) {
-                if (!inked(x)) {
+        const bool shown = code >= 32 && code != 127 && layout.glyphs[std::size_t(code)].advance > 0;
+        const int used = shown ? code : ' ';
+        const StrikeGlyph& glyph = drawn.glyphs[std::size_t(used)];
+        Glyph& out = set->glyphs[std::size_t(code)];
+        out.advance = layout.glyphs[std::size_t(used)].advance * scale;
+        for (std::size_t row = 0; row < glyph.rows.size(); ++row) {
+            const std::string& pixels = glyph.rows[row];
+            for (std::size_t x = 0; x < pixels.size();) {
+                if (pixels[x] != '#') {
                     ++x;
                     continue;
                 }
-                const int start = x;
-                while (x < cellWidth && inked(x))
+                const std::size_t start = x;
+                while (x < pixels.size() && pixels[x] == '#')
                     ++x;
-                glyph.runs.push_back({y, start - margin, x - start});
-                if (glyph.runs.size() == 1 || start - margin < glyph.inkLeft)
-                    glyph.inkLeft = start - margin;
-                glyph.inkRight = std::max(glyph.inkRight, x - margin);
+                const int left = (glyph.left + int(start)) * block;
+                const int length = int(x - start) * block;
+                for (int copy = 0; copy < block; ++copy)
+                    out.runs.push_back({baseline - (glyph.top - int(row)) * block + copy, left, length});
+                if (out.runs.size() == std::size_t(block) || left < out.inkLeft)  // the first run or further left
+                    out.inkLeft = left;
+                out.inkRight = std::max(out.inkRight, left + length);
             }
         }
+        std::stable_sort(out.runs.begin(), out.runs.end(),
+                         [](const InkRun& a, const InkRun& b) { return a.row < b.row; });
     }
     return set;
 }
@@ -73,6 +166,6 @@ const GlyphSet& GlyphsForScale(int scale)
     static std::map<int, std::unique_ptr<GlyphSet>> sets;
     auto& set = sets[scale];
     if (!set)
-        set = Rasterise(scale);
+        set = Compose(scale);
     return *set;
 }

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-// Pre-rasterised glyphs of the program's font at one device scale: every character is
-// rasterised once, without anti-aliasing, and kept as its runs of ink, so that text costs no
-// more than filling those runs. Private to the drawing layer.
+// The glyphs of the program's font at one device scale, read once from its bitmap strikes and
+// kept as their runs of ink, so that text costs no more than filling those runs. Private to the
+// drawing layer.
 
 // Ink on one row of a glyph, from x (relative to the pen position; may be negative) for length
 // device pixels.

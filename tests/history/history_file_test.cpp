@@ -199,6 +199,8 @@ TEST(HistoryFileReadTest, FileProblemsAreTold)
         std::string error;
     } cases[] = {
         {DataDirectory + "/no_such_file.csv", Status::Missing, DataDirectory + "/no_such_file.csv: does not exist"},
+        // A name is shown as any text from outside is.
+        {DataDirectory + "/no\nsuch\xFF.csv", Status::Missing, DataDirectory + "/no\\nsuch\\xff.csv: does not exist"},
         {DataDirectory + "/no_such_directory/history.csv", Status::Missing,
          DataDirectory + "/no_such_directory/history.csv: does not exist"},
         {DataDirectory, Status::Invalid, DataDirectory + ": is a directory"},

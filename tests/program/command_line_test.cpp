@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -297,12 +298,26 @@ TEST_F(CommandLineTest, HelpAndTheManualPageShowTheOptionsThatTheProgramTakes)
     ASSERT_EQ(manual.status, 0) << manual.output;
     const std::vector<ShownOption> manualOptions = OptionsOfManual(manual.output);
     ASSERT_EQ(manualOptions.size(), helpOptions.size()) << manual.output;
+    std::set<std::string> names;
     for (std::size_t i = 0; i < helpOptions.size(); ++i) {
         EXPECT_EQ(manualOptions[i].head, helpOptions[i].head);
+        std::istringstream words(helpOptions[i].head);
+        for (std::string word; words >> word;)
+            names.insert(word.ends_with(",") ? word.substr(0, word.size() - 1) : word);
         // The manual page says it in sentences: a capital first, and a full stop.
         EXPECT_NE(manualOptions[i].text.find(helpOptions[i].text.substr(1)), std::string::npos)
             << manualOptions[i].text << "\n"
             << helpOptions[i].text;
+    }
+    // Nor does the rest of the page, such as the synopsis, name an option that the program lacks.
+    std::istringstream words(manual.output);
+    for (std::string word; words >> word;) {
+        const std::size_t start = word.find("--");
+        if (start == std::string::npos)
+            continue;
+        const std::size_t end = word.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", start + 2);
+        const std::string name = word.substr(start, end == std::string::npos ? end : end - start);
+        EXPECT_TRUE(names.contains(name)) << name << " in: " << word;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,24 @@ TEST_F(FontTest, NoTwoCharactersShareABitmap)
     }
 }
 
+// Characters a reader could take one for another, in groups.
+const char* const LookAlikes[] = {"lI1|", "O0o", "S5", "B8", "Z2", "G6"};
+
+TEST_F(FontTest, CharactersEasilyTakenForOneAnotherDifferInMoreThanAFewPixels)
+{
+    constexpr std::size_t FewPixels = 3;
+    for (const std::string group : LookAlikes)
+        for (std::size_t a = 0; a < group.size(); ++a)
+            for (std::size_t b = a + 1; b < group.size(); ++b) {
+                const auto first = Shape(std::string(1, group[a]));
+                const auto second = Shape(std::string(1, group[b]));
+                std::vector<std::pair<int, int>> differing;
+                std::set_symmetric_difference(first.begin(), first.end(), second.begin(), second.end(),
+                                              std::back_inserter(differing));
+                EXPECT_GT(differing.size(), FewPixels) << group[a] << " and " << group[b];
+            }
+}
+
 TEST_F(FontTest, DotsStandApartFromTheirStemsAndStemsAreBold)
 {
     for (const GlyphCase& glyph : GlyphCases) {
@@ -114,7 +133,7 @@ TEST_F(FontTest, DotsStandApartFromTheirStemsAndStemsAreBold)
     }
 }
 
-TEST_F(FontTest, TheTouchedRectangleHoldsInkThatReachesPastTheTextsCells)
+TEST_F(FontTest, TheTouchedRectangleHoldsEveryPixelATextChanges)
 {
     constexpr int X = 20;
     constexpr int Y = 10;
@@ -136,15 +155,23 @@ TEST_F(FontTest, TheTouchedRectangleHoldsInkThatReachesPastTheTextsCells)
                                   << touched.right << "," << touched.bottom;
         }
     }
-    // The case is real: J reaches one pixel to the left of its cell.
-    Surface surface(80, 40);
-    DeviceContext dc(surface, surface.Bounds());
-    dc.TextOut(X, Y, "J");
-    int leftOfCell = 0;
-    for (int y = 0; y < surface.Height(); ++y)
-        leftOfCell += surface.PixelAt(X - 1, y) == Black;
-    EXPECT_GT(leftOfCell, 0);
-    EXPECT_EQ(dc.Touched().left, X - 1);
+}
+
+TEST_F(FontTest, NoCharacterReachesIntoTheCellOfItsNeighbours)
+{
+    // A text's place is its cells: ink past them would run into the next text or letter.
+    constexpr int X = 20;
+    constexpr int Y = 10;
+    for (int scale : {1, 2})
+        for (char character : CheckedCharacters) {
+            const std::string text(1, character);
+            SCOPED_TRACE(std::to_string(scale) + " " + text);
+            Surface surface(60, 40, scale);
+            DeviceContext dc(surface, surface.Bounds());
+            dc.TextOut(X, Y, text);
+            const Rect cell{X, Y, X + TextWidth(text), Y + TextHeight()};
+            EXPECT_EQ(dc.Touched(), cell);
+        }
 }
 
 // Starts the program as its entry point does, without the program's resources.
@@ -186,20 +213,13 @@ const Screen Screens[] = {
     {"help dialog", "button 1001\nmenu 110\n"},
 };
 
-// The font file with its header table's date changed: another build of the same font, under the
-// same names.
-std::string AnotherBuildOf(std::string font)
+// A strike of the font with its stems one column further left: another build of the same font,
+// under the same names.
+std::string AnotherBuildOf(std::string strike)
 {
-    const auto number = [&](std::size_t at, int bytes) {
-        std::uint32_t value = 0;
-        for (int k = 0; k < bytes; ++k)
-            value = value << 8 | std::uint8_t(font[at + k]);
-        return value;
-    };
-    for (std::uint32_t table = 0; table < number(4, 2); ++table)
-        if (font.compare(12 + 16 * table, 4, "head") == 0)
-            font[number(12 + 16 * table + 8, 4) + 28] ^= 0x55;  // the date it was modified
-    return font;
+    for (std::size_t at = strike.find("\n60\n"); at != std::string::npos; at = strike.find("\n60\n", at + 1))
+        strike.replace(at + 1, 2, "C0");
+    return strike;
 }
 
 // A font configuration for the program's runs that lists fontDirectory alone, or no font folder.
@@ -216,8 +236,11 @@ TEST(BuiltInFontTest, EveryScreenIsTheSameWithoutTheMachinesFontsOrWithAnotherBu
     TemporaryDirectory directory;
     const std::filesystem::path fonts = directory.Path() / "fonts";
     std::filesystem::create_directory(fonts);
-    std::ofstream(fonts / "DejaVuSansCondensed-Bold.ttf", std::ios::binary)
-        << AnotherBuildOf(ReadFile(std::filesystem::path(SOURCE_DIR) / "resources/DejaVuSansCondensed-Bold.ttf"));
+    for (const char* strike : {"TallyhexUI-Bold-12.bdf", "TallyhexUI-Bold-24.bdf"}) {
+        const std::string built = ReadFile(std::filesystem::path(SOURCE_DIR) / "resources" / strike);
+        ASSERT_NE(AnotherBuildOf(built), built);
+        std::ofstream(fonts / strike, std::ios::binary) << AnotherBuildOf(built);
+    }
     const std::filesystem::path cache = directory.Path() / "cache";
     std::ofstream(directory.Path() / "none.conf") << FontConfiguration(cache, "");
     std::ofstream(directory.Path() / "other.conf") << FontConfiguration(cache, fonts.string());
