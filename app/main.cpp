@@ -312,7 +312,8 @@ int main(int argc, char** argv)
     TAnalyzerApp application(
         argc, argv,
         {.headless = headless,
-         .noDisplay = "tallyhex: no display found; --screenshot, --state or --play run without one"});
+         .noDisplay = "tallyhex: no display found; --screenshot, --state or --play run without one",
+         .speech = line->state.has_value()});
     if (!application.Start())
         return 0;  // another copy runs
     if (!headless) {

@@ -161,6 +161,22 @@ void TAnalyzerWindow::BonusIncluded()
     ShowNewSelection(true);
 }
 
+std::optional<bool> TAnalyzerWindow::ButtonChosen(int id) const
+{
+    if (id == id_BonusIncluded || id == id_BonusExcluded)
+        return (id == id_BonusIncluded) == (BonusMode == 7);
+    return std::nullopt;
+}
+
+std::optional<bool> TAnalyzerWindow::CommandChosen(int command) const
+{
+    if (command >= cm_TestNumber1 && command <= cm_TestNumber54)
+        return TestedNumber == command - 600;
+    if (command >= cm_PastTwoYears && command <= cm_SinceFirstDraw)
+        return TimePeriod == command - 100;
+    return std::nullopt;
+}
+
 void TAnalyzerWindow::BonusExcluded()
 {
     BonusMode = 6;

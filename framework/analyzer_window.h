@@ -22,6 +22,10 @@ public:
     // defined, the window being created loads BITMAP_1.
     void GetWindowClass(WindowClass& windowClass) override;
     const ResponseTable& Responses() const override { return SharedTable; }
+    // The Bonus buttons and the items of the Number to Test and Time Period menus are choices,
+    // the shared selection's in force.
+    std::optional<bool> ButtonChosen(int id) const override;
+    std::optional<bool> CommandChosen(int command) const override;
 
     static const ResponseTable SharedTable;
 

@@ -4,6 +4,7 @@
 #include "platform/peers.h"
 #include "platform/resources.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QImage>
 #include <QMessageBox>
@@ -149,8 +150,9 @@ void Application::ShowFront()
         return;
     front->Peer()->show();
     front->Peer()->raise();
-    front->Peer()->TakeFocus();
+    // Named before the focus moves, so that a screen reader tells the window, then the focus.
     peer_->frame.ShowWindow(front, IconOf(front->Class().iconName));
+    front->Peer()->TakeFocus();
     // A window that comes to the front is erased with its class background, then painted.
     front->InvalidateRect(front->GetSurface().Bounds(), true);
 }
@@ -318,8 +320,20 @@ void Application::ProcessPending()
     // posts to itself are handled here; left alone, they would pile up with every window.
     if (options_.headless)
         QCoreApplication::sendPostedEvents();
-    if (Window* front = FrontWindow())
+    if (Window* front = FrontWindow()) {
         front->PaintPending();
+        peer_->frame.ShowChoices(*front);
+    }
+}
+
+bool Application::SpeechWanted() const { return options_.speech || QAccessible::isActive(); }
+
+void Application::SpeechWantedChanged(bool wanted)
+{
+    // The lines are made as a window draws: every window draws anew for the reader that came.
+    if (wanted)
+        for (const auto& window : windows_)
+            window->InvalidateRect(window->GetSurface().Bounds(), true);
 }
 
 bool Application::Screenshot(std::string& png, std::string& error)

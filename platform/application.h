@@ -20,6 +20,8 @@ public:
         // Said, as one line on stderr, when no display can be reached; the program then ends
         // with status 1.
         std::string noDisplay = "no display found";
+        // Every window says what it shows in words, as it does while a screen reader listens.
+        bool speech = false;
     };
 
     Application(std::string name, int& argc, char** argv, Options options);
@@ -116,6 +118,10 @@ public:
     bool TakesDroppedFile() const;
     void DropFile(const std::string& path);
     const std::string& DroppedFile() const { return droppedFile_; }
+
+    bool SpeechWanted() const override;
+    // A screen reader came or went.
+    void SpeechWantedChanged(bool wanted);
 
 private:
     void Close(Window& window) override;

@@ -3,7 +3,9 @@
 #include "platform/peers.h"
 #include "platform/resources.h"
 
+#include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace {
 
@@ -85,6 +87,40 @@ Dialog::Dialog(Window* parent, std::string_view resourceName)
 {}
 
 Dialog::~Dialog() = default;
+
+std::vector<Dialog::ReadText> Dialog::TextsAsRead() const
+{
+    std::vector<ReadText> texts;
+    for (const DialogControl& control : template_->controls)
+        if (control.kind == DialogControl::Kind::Text || control.kind == DialogControl::Kind::CentredText)
+            texts.push_back({control.text, DialogUnitsToPixels(control.rect)});
+    std::stable_sort(texts.begin(), texts.end(), [](const ReadText& a, const ReadText& b) {
+        return a.area.top != b.area.top ? a.area.top < b.area.top : a.area.left < b.area.left;
+    });
+    const auto fewWords = [](const ReadText& read) {
+        std::istringstream words(read.text);
+        int count = 0;
+        for (std::string word; count < 3 && words >> word;)
+            ++count;
+        return count < 3;
+    };
+    const auto join = [](ReadText& into, const ReadText& other) {
+        into.text.append(" ").append(other.text);
+        into.area = into.area.United(other.area);
+    };
+    std::vector<ReadText> read;
+    for (const ReadText& text : texts) {
+        if (!read.empty() && fewWords(read.back()))
+            join(read.back(), text);
+        else
+            read.push_back(text);
+    }
+    if (read.size() > 1 && fewWords(read.back())) {
+        join(read[read.size() - 2], read.back());
+        read.pop_back();
+    }
+    return read;
+}
 
 std::vector<std::string> Dialog::Texts() const
 {

@@ -53,6 +53,14 @@ public:
     const DialogTemplate& Template() const { return *template_; }
     // The static texts, in the order of the template.
     std::vector<std::string> Texts() const;
+    // The static texts as a screen reader reads them, top to bottom, each with where it stands:
+    // a text of one or two words, which a screen reader passes over as the mere label of
+    // something else, is read with the text below it (the last one with the text above).
+    struct ReadText {
+        std::string text;
+        Rect area;
+    };
+    std::vector<ReadText> TextsAsRead() const;
 
     // The picture of the client area without its push buttons (logical pixels).
     const Surface& GetSurface() const { return surface_; }

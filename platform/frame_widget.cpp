@@ -1,5 +1,6 @@
 #include "platform/peers.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -49,7 +50,7 @@ public:
 
 FrameWidget::FrameWidget(Application& application)
     : application_(application), menuBar_(new QMenuBar(this)), clientArea_(new QWidget(this)),
-      rightAlignment_(new QAction(menuBar_))
+      rightAlignment_(new QAction(menuBar_)), news_(new NewsNotice(this))
 {
     setWindowFlags(FrameFlags(minimiseBox_));
     menuBar_->setNativeMenuBar(false);
@@ -70,7 +71,21 @@ FrameWidget::FrameWidget(Application& application)
 void FrameWidget::ShowWindow(Window* window, const QIcon& icon)
 {
     if (window) {
-        setWindowTitle(QString::fromStdString(window->Caption()));
+        const QString caption = QString::fromStdString(window->Caption());
+        if (caption != windowTitle() && isActiveWindow() && QAccessible::isActive()) {
+            // The frame shows another window: a screen reader hears it leave and the new one
+            // come, by its name.
+            renaming_ = true;
+            QAccessibleStateChangeEvent leaving(this, ActiveStateChange());
+            QAccessible::updateAccessibility(&leaving);
+            setWindowTitle(caption);
+            QAccessibleEvent renamed(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+            renaming_ = false;
+            QAccessibleStateChangeEvent coming(this, ActiveStateChange());
+            QAccessible::updateAccessibility(&coming);
+        }
+        setWindowTitle(caption);
         if (!icon.isNull())
             setWindowIcon(icon);
         // The main window is the one without a parent.
@@ -86,6 +101,14 @@ void FrameWidget::ShowWindow(Window* window, const QIcon& icon)
         }
     }
     ShowMenu(window ? window->Peer()->Popups() : nullptr);
+    if (window)
+        ShowChoices(*window);
+}
+
+void FrameWidget::ShowChoices(const Window& window)
+{
+    if (shownPopups_)
+        shownPopups_->ShowChoices(window);
 }
 
 bool FrameWidget::ShowsEnabled(int command) const
@@ -145,6 +168,15 @@ MenuPopups::MenuPopups(Menu& menu, QObject* context) : menu_(menu)
 }
 
 MenuPopups::~MenuPopups() { menu_.OnChange(nullptr); }
+
+void MenuPopups::ShowChoices(const Window& window) const
+{
+    for (const auto& [command, action] : items_)
+        if (const std::optional<bool> chosen = window.CommandChosen(command)) {
+            action->setCheckable(true);
+            action->setChecked(*chosen);
+        }
+}
 
 const QAction* MenuPopups::Item(int command) const
 {

@@ -88,9 +88,8 @@ std::vector<std::string> WrapText(std::string_view text, int width)
     return lines;
 }
 
-DeviceContext::DeviceContext(Surface& surface, const Rect& clip, std::vector<DrawnText>* textLog,
-                             std::vector<std::string>* figureLog)
-    : surface_(surface), clip_(clip.Intersected(surface.Bounds())), textLog_(textLog), figureLog_(figureLog)
+DeviceContext::DeviceContext(Surface& surface, const Rect& clip, std::vector<DrawnText>* textLog)
+    : surface_(surface), clip_(clip.Intersected(surface.Bounds())), textLog_(textLog)
 {}
 
 namespace {
@@ -491,12 +490,6 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
         NoteTouchedDevice(inked);
     if (textLog_)
         textLog_->push_back({x, y, textColour_, std::string(text)});
-}
-
-void DeviceContext::SayFigures(std::vector<std::string> lines)
-{
-    if (figureLog_)
-        *figureLog_ = std::move(lines);
 }
 
 void DeviceContext::CopyBitmap(int x, int y, const Bitmap& bitmap)

@@ -84,10 +84,8 @@ std::vector<std::string> WrapText(std::string_view text, int width);
 
 class DeviceContext {
 public:
-    // Draws on surface, inside clip (logical pixels); texts are noted in textLog when given, and
-    // the figures said in words in figureLog.
-    DeviceContext(Surface& surface, const Rect& clip, std::vector<DrawnText>* textLog = nullptr,
-                  std::vector<std::string>* figureLog = nullptr);
+    // Draws on surface, inside clip (logical pixels); texts are noted in textLog when given.
+    DeviceContext(Surface& surface, const Rect& clip, std::vector<DrawnText>* textLog = nullptr);
     DeviceContext(const DeviceContext&) = delete;
     DeviceContext& operator=(const DeviceContext&) = delete;
 
@@ -111,9 +109,6 @@ public:
     void TextOut(int x, int y, std::string_view text);
     // Copies the whole bitmap unchanged with its top-left corner at (x, y).
     void CopyBitmap(int x, int y, const Bitmap& bitmap);
-    // The figures this drawing shows only as pictures, in words, one line each, for those who
-    // cannot see them; they replace the lines said before.
-    void SayFigures(std::vector<std::string> lines);
 
     // The clip is to be erased with the background before anything is drawn on it, as a window's
     // area is before its paint. The erase waits for the first drawing and leaves out what that
@@ -142,7 +137,6 @@ private:
     Surface& surface_;
     Rect clip_;
     std::vector<DrawnText>* textLog_;
-    std::vector<std::string>* figureLog_;
     Pen pen_;
     Brush brush_;
     Colour textColour_ = Black;

@@ -48,7 +48,7 @@ WindowPeer::WindowPeer(Window& window, QWidget* parent) : QWidget(parent), windo
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     for (const ButtonInfo& info : window.Buttons()) {
-        auto* button = new PushButtonPeer(QString::fromStdString(info.caption), this);
+        auto* button = new PushButtonPeer(info, window, this);
         button->setGeometry(info.x, info.y, info.width, info.height);
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -107,12 +107,10 @@ DialogPeer::DialogPeer(Dialog& dialog, QWidget* owner)
     setWindowTitle(QString::fromStdString(dialog.Template().caption));
     setFixedSize(dialog.GetSurface().Width(), dialog.GetSurface().Height());
     setModal(true);
+    for (const auto& [text, area] : dialog.TextsAsRead())
+        new DialogTextLabel(QString::fromStdString(text), area, this);
     for (const DialogControl& control : dialog.Template().controls) {
         const Rect area = DialogUnitsToPixels(control.rect);
-        if (control.kind == DialogControl::Kind::Text || control.kind == DialogControl::Kind::CentredText) {
-            new DialogTextLabel(QString::fromStdString(control.text), area, this);
-            continue;
-        }
         if (control.kind != DialogControl::Kind::Button)
             continue;
         auto* button = new QPushButton(QString::fromStdString(control.text), this);

@@ -6,6 +6,7 @@
 #include "platform/dialog.h"
 #include "platform/window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -18,7 +19,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
+
+// The state change that tells a window's activation.
+QAccessible::State ActiveStateChange();
 
 // Makes the surfaces and the frame known to assistive technologies as what they are; once, before
 // any widget exists.
@@ -34,14 +40,16 @@ void ShowSurface(QWidget& widget, const Surface& surface, const QRect& area);
 void WriteFixedSizeHints(QWidget& window, bool minimiseBox);
 
 // A window's surface on screen, below its push buttons and after them in the tab order: one
-// accessible object, named after the window's caption, whose text is the window's accessible
-// text, told anew after each redraw.
+// accessible text, named after the window's caption and described by its keys, whose lines are
+// the window's spoken lines, told anew after each redraw together with what changed.
 class SurfaceView : public QWidget {
 public:
     SurfaceView(Window& window, QWidget* parent);
 
     Window& Shown() const { return window_; }
     const QString& AccessibleText();
+    int Caret() const { return caret_; }
+    void MoveCaret(int offset);
     // The surface was drawn on inside area.
     void ShowRedrawn(const Rect& area);
 
@@ -50,22 +58,47 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Tells the new text, and in a phrase what changed (Window::TakeNews).
     void TellRedrawn();
+    // To the start of the line so many lines below (above, when negative) the caret's.
+    void MoveCaretByLines(int lines);
 
     Window& window_;
     QString accessibleText_;
     QString toldText_;  // as the last text-changed event gave it
+    std::vector<std::string> toldLines_;
+    int caret_ = 0;
     bool textStale_ = true;
     bool tellingScheduled_ = false;
 };
 
-// A push button that Return and Enter press as Space does.
+// A push button of a window, which Return and Enter press as Space does.
 class PushButtonPeer : public QPushButton {
 public:
-    using QPushButton::QPushButton;
+    PushButtonPeer(const ButtonInfo& info, Window& window, QWidget* parent);
+
+    // Whether the choice it stands for is in force (Window::ButtonChosen).
+    std::optional<bool> Chosen() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Window& window_;
+    int id_;
+};
+
+// What the last input changed, in a phrase, as a notification of the frame that a screen reader
+// speaks whatever has the focus; it takes no room on screen.
+class NewsNotice : public QWidget {
+public:
+    explicit NewsNotice(QWidget* frame);
+
+    const QString& News() const { return news_; }
+    void Tell(const QString& news);
+
+private:
+    QString news_;
 };
 
 // A window's menu as the menu bar shows it: its popups with their items, made once with the
@@ -84,6 +117,8 @@ public:
     QMenu* HelpPopup() const { return helpPopup_; }
     // The command's item; nullptr when the menu has none.
     const QAction* Item(int command) const;
+    // Checks the items whose choice is in force in the window (Window::CommandChosen).
+    void ShowChoices(const Window& window) const;
 
 private:
     Menu& menu_;
@@ -155,6 +190,12 @@ public:
     void ShowWindow(Window* window, const QIcon& icon);
     // Whether the menu bar shows the command's item enabled; false when it shows no such item.
     bool ShowsEnabled(int command) const;
+    // Checks the items whose choice is in force in the window (Window::CommandChosen).
+    void ShowChoices(const Window& window);
+    // Told as inactive while it takes another window's name, so that a screen reader hears the
+    // window change.
+    bool Renaming() const { return renaming_; }
+    void TellNews(const QString& news) { news_->Tell(news); }
     // Opens the help popup (Menu::HelpPopup), as a click on it would.
     void OpenHelpPopup();
     // Restored when minimised, raised and made the active window.
@@ -178,6 +219,8 @@ private:
     // The front window's popups, which the menu bar shows.
     const MenuPopups* shownPopups_ = nullptr;
     bool minimiseBox_ = true;
+    bool renaming_ = false;
+    NewsNotice* news_;
 };
 
 // The second press of a double click never reaches a window that the first press opened: it is
@@ -202,11 +245,19 @@ private:
 
 // The toolkit's application object exists once per process, from the first Application on;
 // each Application has a frame of its own.
-class ApplicationPeer {
+class ApplicationPeer : private QAccessible::ActivationObserver {
 public:
     ApplicationPeer(Application& application, int& argc, char** argv, const std::string& noDisplay);
+    ~ApplicationPeer() override;
+    ApplicationPeer(const ApplicationPeer&) = delete;
+    ApplicationPeer& operator=(const ApplicationPeer&) = delete;
 
     QApplication& qt;
     FrameWidget frame;
     std::unique_ptr<DoubleClickGuard> doubleClicks;
+
+private:
+    void accessibilityActiveChanged(bool active) override;
+
+    Application& application_;
 };

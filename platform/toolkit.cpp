@@ -105,5 +105,11 @@ QApplication& Toolkit(int& argc, char** argv, const std::string& noDisplay)
 }  // namespace
 
 ApplicationPeer::ApplicationPeer(Application& application, int& argc, char** argv, const std::string& noDisplay)
-    : qt(Toolkit(argc, argv, noDisplay)), frame(application)
-{}
+    : qt(Toolkit(argc, argv, noDisplay)), frame(application), application_(application)
+{
+    QAccessible::installActivationObserver(this);
+}
+
+ApplicationPeer::~ApplicationPeer() { QAccessible::removeActivationObserver(this); }
+
+void ApplicationPeer::accessibilityActiveChanged(bool active) { application_.SpeechWantedChanged(active); }

@@ -117,8 +117,7 @@ void Window::PaintPending()
     eraseInvalid_ = false;
     texts_.clear();
     textsLeftByTheLastDrop_ = 0;
-    figures_.clear();
-    DeviceContext dc(surface_, area, &texts_, &figures_);
+    DeviceContext dc(surface_, area, &texts_);
     if (erase)
         dc.EraseBeforeDrawing(class_.background);
     painting_ = &dc;
@@ -129,7 +128,7 @@ void Window::PaintPending()
 }
 
 Window::ClientDC::ClientDC(Window& window)
-    : DeviceContext(window.surface_, window.surface_.Bounds(), &window.texts_, &window.figures_), window_(window)
+    : DeviceContext(window.surface_, window.surface_.Bounds(), &window.texts_), window_(window)
 {
     // What a paint has yet to erase is erased before this draws.
     if (window.painting_)
@@ -167,54 +166,61 @@ void Window::DropCoveredTexts()
 
 namespace {
 
-// A text as it stands on the surface: its blanks trimmed, and where its ink lies.
-struct StandingText {
-    const DrawnText* drawn;
-    std::string_view text;
-    Rect ink;
-};
-
-std::string_view TrimmedBlanks(std::string_view text)
+// The blanks that pad a drawn text to its field are no pause in speech: one between words, none
+// before a comma, semicolon or colon.
+std::string SingleBlanks(const std::string& line)
 {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+    std::string spoken;
+    for (const char c : line) {
+        if (c == ' ' && (spoken.empty() || spoken.back() == ' '))
+            continue;
+        if ((c == ',' || c == ';' || c == ':') && !spoken.empty() && spoken.back() == ' ')
+            spoken.pop_back();
+        spoken += c;
+    }
+    if (!spoken.empty() && spoken.back() == ' ')
+        spoken.pop_back();
+    return spoken;
 }
 
 }  // namespace
 
+void Window::Say(const std::function<std::vector<std::string>()>& makeLines)
+{
+    if (!host_ || !host_->SpeechWanted())
+        return;
+    spoken_ = makeLines();
+    for (std::string& line : spoken_)
+        line = SingleBlanks(line);
+}
+
 std::string Window::AccessibleText() const
 {
-    // Texts are drawn opaque, their cells filled first: a text covers the ink it is drawn over.
-    std::vector<StandingText> standing;
-    for (const DrawnText& text : texts_) {
-        const Rect cell{text.x, text.y, text.x + TextWidth(text.text), text.y + TextHeight()};
-        std::erase_if(standing, [&](const StandingText& earlier) { return !earlier.ink.Intersected(cell).IsEmpty(); });
-        if (const std::string_view trimmed = TrimmedBlanks(text.text); !trimmed.empty())
-            standing.push_back({&text, trimmed, TextInk(text.x, text.y, text.text)});
-    }
-    std::stable_sort(standing.begin(), standing.end(), [](const StandingText& a, const StandingText& b) {
-        return a.drawn->y != b.drawn->y ? a.drawn->y < b.drawn->y : a.ink.left < b.ink.left;
-    });
-    std::string result;
-    const auto addLine = [&](std::string_view line) {
-        if (!result.empty())
-            result += '\n';
-        result += line;
-    };
-    std::string row;
-    for (std::size_t i = 0; i < standing.size(); ++i) {
-        row.append(row.empty() ? "" : " ").append(standing[i].text);
-        if (i + 1 == standing.size() || standing[i + 1].drawn->y != standing[i].drawn->y) {
-            addLine(row);
-            row.clear();
-        }
-    }
-    for (const std::string& figure : figures_)
-        addLine(figure);
-    return result;
+    std::string text;
+    for (const std::string& line : spoken_)
+        text.append(text.empty() ? "" : "\n").append(line);
+    return text;
 }
+
+void Window::Announce(std::string news)
+{
+    if (host_ && host_->SpeechWanted())
+        news_ = SingleBlanks(news);
+}
+
+std::string Window::TakeNews(const std::vector<std::string>& before)
+{
+    if (!news_.empty())
+        return std::exchange(news_, {});
+    const auto [changed, was] = std::mismatch(spoken_.begin(), spoken_.end(), before.begin(), before.end());
+    return changed != spoken_.end() ? *changed : std::string();
+}
+
+bool Window::TakesKeys() const { return Responses().Find({MessageKind::KeyDown, 0, {}}) != nullptr; }
+
+std::optional<bool> Window::ButtonChosen(int) const { return std::nullopt; }
+
+std::optional<bool> Window::CommandChosen(int) const { return std::nullopt; }
 
 void Window::CloseWindow()
 {

@@ -132,6 +132,9 @@ public:
     // Destroys the window's screen element and those of the windows in front of it, its
     // children, and with them the windows.
     virtual void Close(Window& window) = 0;
+    // Whether someone reads what windows say in words: a screen reader, or the state written
+    // at the end of a run without a display.
+    virtual bool SpeechWanted() const = 0;
 
 protected:
     ~WindowHost() = default;
@@ -199,12 +202,34 @@ public:
     // those that a later text at the same place covers are dropped, so that a long session keeps
     // no more than what stands on the surface.
     const std::vector<DrawnText>& Texts() const { return texts_; }
-    // The figures the window last said in words (DeviceContext::SayFigures).
-    const std::vector<std::string>& Figures() const { return figures_; }
-    // What the client area shows, as a screen reader reads it: the texts standing on it, their
-    // blanks trimmed, top to bottom and left to right, those of one row on one line; then the
-    // figures, one line each.
+
+    // What the window shows, in words, for those who cannot see it: its setting and key figures
+    // first, then the details, one line each. The lines are made only while someone reads them
+    // (WindowHost::SpeechWanted), so a drawing hands over what makes them; they replace the
+    // lines said before.
+    void Say(const std::function<std::vector<std::string>()>& makeLines);
+    const std::vector<std::string>& Spoken() const { return spoken_; }
+    // The spoken lines as one text, a line each.
     std::string AccessibleText() const;
+    // A phrase for what the current input changed ("picked 12, 3 of 6"), told in place of the
+    // first line that changed.
+    void Announce(std::string news);
+    // What to tell of the change from the lines said before: the phrase announced since, else
+    // the first line that differs; empty when nothing changed. Taken once.
+    std::string TakeNews(const std::vector<std::string>& before);
+    // The keys of the window's surface and what they do, told with its name; a window without
+    // any has nothing to say and its surface takes no focus.
+    void SetKeyboardSteps(std::string steps) { keyboardSteps_ = std::move(steps); }
+    const std::string& KeyboardSteps() const { return keyboardSteps_; }
+    // Whether the window answers keys pressed on its surface; the others leave the arrows to
+    // the reading of its lines.
+    bool TakesKeys() const;
+    // The state of a push button that stands for one of two choices, as a screen reader tells
+    // it (pressed or not); none for a button that only acts.
+    virtual std::optional<bool> ButtonChosen(int id) const;
+    // Whether a menu item's choice is the one in force (a check mark); none for an item that
+    // only acts.
+    virtual std::optional<bool> CommandChosen(int command) const;
 
     // Given by the application as it creates the screen element: the host that shows the window,
     // the window's class, the screen's scale for its surface and the element itself.
@@ -223,7 +248,9 @@ private:
     Surface surface_;
     std::vector<DrawnText> texts_;
     std::size_t textsLeftByTheLastDrop_ = 0;
-    std::vector<std::string> figures_;
+    std::vector<std::string> spoken_;
+    std::string news_;
+    std::string keyboardSteps_;
     WindowClass class_;
     Rect invalid_;
     bool eraseInvalid_ = false;

@@ -2,10 +2,14 @@
 
 #include "framework/globals.h"
 #include "framework/ids.h"
+#include "framework/speech.h"
 #include "framework/text.h"
 #include "history/draw_history.h"
 #include "views/bar_chart.h"
 #include "views/number_candidate.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -36,6 +40,10 @@ TConjunctionWindow::TConjunctionWindow(Window* parent, std::string caption)
     AddButton(id_BonusExcluded, "Bonus # EXCLUDED", 230, 395, 223, 40);
     AddButton(id_ExitView, "Exit", 453, 395, 179, 40);
     SetMenu(LoadMenu("menu3"));
+    SetKeyboardSteps("The arrow keys show a candidate number and move it; Space, Return or Enter tests it. Page Up "
+                     "and Page Down read the counts line by line. The Time Period menu chooses the period; the Bonus "
+                     "buttons count the bonus number or leave it out. "
+                     + CommonKeys());
     TimePeriod = 1;
 }
 
@@ -90,9 +98,14 @@ void TConjunctionWindow::Paint(DeviceContext& dc)
             }
     }
     // The tested number's own count is the number of draws that hold it.
-    std::vector<std::string> figures = BarChart::CountLines(NumberCount);
-    SayCandidate(figures);
-    dc.SayFigures(std::move(figures));
+    Say([&] {
+        std::vector<std::string> lines{std::string(PeriodLabels[TimePeriod]) + ", " + BonusPhrase() + ": number "
+                                       + std::to_string(TestedNumber) + " drawn " + Times(NumberCount[TestedNumber])
+                                       + "; drawn with it: " + HighestAndLowest(NumberCount, Times, TestedNumber)};
+        SayCandidate(lines);
+        std::ranges::move(BarChart::CountLines(NumberCount), std::back_inserter(lines));
+        return lines;
+    });
     const int drawnCount = NumberCount[TestedNumber];
     NumberCount[TestedNumber] = 0;
 

@@ -2,11 +2,13 @@
 
 #include "framework/globals.h"
 #include "framework/ids.h"
+#include "framework/speech.h"
 #include "framework/text.h"
 #include "history/draw_history.h"
 #include "history/history_file.h"
 #include "views/number_candidate.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -65,10 +67,12 @@ DrawRecord EnteredDraw()
 bool EntryDiffersFromStoredDraw() { return !SameNumbers(EnteredDraw(), TwoYearWindow[EntrySlot]); }
 
 // Applies the last press to the entry; a highlight that a press takes away is drawn over in
-// light grey.
-void ApplyPress(DeviceContext& dc)
+// light grey. Returns what the press changed, in a phrase, or nothing.
+std::string ApplyPress(DeviceContext& dc)
 {
     const int number = PressedNumber();
+    const auto picked = [] { return std::to_string(6 - std::count(&EntryNumbers[1], &EntryNumbers[1] + 6, 0)); };
+    std::string news;
 
     if (ClickButton == 1) {
         // A regular number cannot be the bonus too; the old bonus needs no deselecting.
@@ -77,6 +81,7 @@ void ApplyPress(DeviceContext& dc)
                 DrawHighlight(dc, EntryNumbers[7], LightGrey);
             EntryNumbers[7] = std::uint8_t(number);
             DrawHighlight(dc, number, Magenta);
+            news = "bonus number " + std::to_string(number);
         }
         ClickX = -1;
         ClickY = -1;
@@ -85,9 +90,15 @@ void ApplyPress(DeviceContext& dc)
             if (const int slot = RegularSlotOf(number); slot != 0) {
                 DrawHighlight(dc, number, LightGrey);
                 EntryNumbers[slot] = 0;
+                news = "dropped " + std::to_string(number) + ", " + picked() + " of 6";
             } else if (const int freeSlot = RegularSlotOf(0); freeSlot != 0) {
                 EntryNumbers[freeSlot] = std::uint8_t(number);
                 DrawHighlight(dc, number, Red);
+                news = "picked " + std::to_string(number) + ", " + picked() + " of 6";
+                if (RegularSlotOf(0) == 0 && EntryNumbers[7] != 0)
+                    news += ", the entry can be saved";
+            } else {
+                news = std::to_string(number) + " not picked: 6 of 6 are picked, drop one first";
             }
         }
         // Empty slots gather at the front, the numbers after them in ascending order.
@@ -96,6 +107,7 @@ void ApplyPress(DeviceContext& dc)
                 if (EntryNumbers[i] > EntryNumbers[j])
                     std::swap(EntryNumbers[i], EntryNumbers[j]);
     }
+    return news;
 }
 
 // EntryInvalid tells whether a slot of the entry is empty.
@@ -127,17 +139,21 @@ void DrawEntry(DeviceContext& dc)
         dc.SetTextColour(Red);
         dc.TextOut(65, 114, "Data is INVALID and CAN'T be Saved");
     }
+}
 
+// The entry in words: its date, its numbers, whether it can be saved, and the candidate.
+std::vector<std::string> EntryLines()
+{
     std::string regular;
     for (int k = 1; k <= 6; ++k)
         if (EntryNumbers[k] != 0)
             regular.append(" ").append(std::to_string(EntryNumbers[k]));
-    std::vector<std::string> figures{
-        "regular numbers:" + (regular.empty() ? std::string(" none") : regular),
+    std::vector<std::string> lines{
+        "Enter New Data for: " + DateText, "regular numbers:" + (regular.empty() ? std::string(" none") : regular),
         "bonus number: " + (EntryNumbers[7] != 0 ? std::to_string(EntryNumbers[7]) : std::string("none")),
         EntryInvalid == 0 ? "the entry can be saved" : "the entry cannot be saved"};
-    SayCandidate(figures);
-    dc.SayFigures(std::move(figures));
+    SayCandidate(lines);
+    return lines;
 }
 
 }  // namespace
@@ -148,6 +164,12 @@ TDataEntryWindow::TDataEntryWindow(Window* parent, std::string caption) : TAnaly
     SetMenu(LoadMenu("menu_3"));
     AddButton(id_SaveNewData, "Save New Data and Exit", 353, 67, 279, 80);
     AddButton(id_ExitSubView, "Exit without Saving", 353, 356, 279, 80);
+    SetKeyboardSteps("The arrow keys show a candidate number in the grid and move it, Up and Down by one number, "
+                     "Left and Right by a column of seven. Space, Return or Enter picks it as a regular number, or "
+                     "drops it when it is picked; Shift+Space or the context-menu key makes it the bonus number. "
+                     "Page Up and Page Down read the entry line by line. Save New Data and Exit saves the draw once "
+                     "six numbers and the bonus are picked. "
+                     + CommonKeys());
     ClickX = 0;
     ClickY = 0;
     KeyCandidate = 0;
@@ -192,15 +214,19 @@ void TDataEntryWindow::Paint(DeviceContext& dc)
     auto entry = GetDC();
     entry.SetBackgroundColour(LightGrey);
     DrawEntry(entry);
+    Say(EntryLines);
 }
 
 void TDataEntryWindow::EntryClick()
 {
     auto dc = GetDC();
     dc.SetBackgroundColour(LightGrey);
-    ApplyPress(dc);
+    const std::string news = ApplyPress(dc);
     CheckEntry();
     DrawEntry(dc);
+    if (!news.empty())
+        Announce(news);
+    Say(EntryLines);
 }
 
 void TDataEntryWindow::LeftButtonDown(const Message& message) { Press(message, 0); }
@@ -252,6 +278,8 @@ void TDataEntryWindow::SaveNewData()
             return;
         }
     }
+    // Told by the date view, which comes back to the front.
+    Parent()->Announce("saved " + DateText);
     // The date view stays on the saved draw; a new one is the last draw, in slot 208, now.
     EntryCount = DrawCount;
     EntrySlot = std::int16_t(SelectedDraw - EntryCount + 209);

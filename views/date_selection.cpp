@@ -2,6 +2,7 @@
 
 #include "framework/globals.h"
 #include "framework/ids.h"
+#include "framework/speech.h"
 #include "framework/text.h"
 #include "history/draw_calendar.h"
 #include "history/draw_history.h"
@@ -40,6 +41,58 @@ int LastEntrySlot() { return EntryCount < MaxDrawCount ? 209 : 208; }
 
 const int GoSteps[4] = {100, 200, 500, 1000};
 
+// The prompt of the open date view, also while its second-level view is open, and where it stands.
+struct Prompt {
+    int x;
+    const char* text;
+};
+Prompt CalendarPrompt()
+{
+    if (ViewState == 5 || ViewState == 11)
+        return {330, "Select End-Date for the Chart using Calendar"};
+    if (ViewState == 7 || ViewState == 13)
+        return {350, "Please use Calendar to Select the Date"};
+    return {324, "Select Start-Date for the Graph using Calendar"};
+}
+
+void SetDateKeys(Window& view, const char* opening)
+{
+    view.SetKeyboardSteps("Up and Down read the selected draw and the calendar line by line. 1 Draw Back, 1 Draw "
+                          "Ahead, 8 Draws Back, 8 Draws Ahead and Last Entered Draw move the selection, as the Go "
+                          "menu does by 100 to 1000 draws; "
+                          + std::string(opening) + " opens it. " + CommonKeys());
+}
+
+// The selected draw and the month around it, in words: the date with the numbers drawn, the
+// prompt, then the calendar week by week.
+std::vector<std::string> CalendarLines(const Calendar::DrawDay& date, const DrawRecord& draw)
+{
+    std::string numbers;
+    for (int k = 1; k <= 6; ++k)
+        numbers.append(" ").append(std::to_string(draw[k]));
+    const bool entered = !draw.IsMissing();
+    std::vector<std::string> lines{"selected: " + DateText + "; "
+                                       + (entered ? "numbers" + numbers + ", bonus " + std::to_string(draw[7])
+                                                  : std::string("no numbers entered")),
+                                   CalendarPrompt().text,
+                                   "calendar: " + std::string(Calendar::MonthNames[date.month]) + " "
+                                       + std::to_string(date.year)};
+    const Calendar::MonthShape month = Calendar::MonthLayout(date.year, date.month);
+    for (int w = 1; w <= 6; ++w) {
+        std::vector<int> columns;
+        for (int c = 1; c <= 7; ++c)
+            if (Calendar::CellText(month, w, c) != "  ")
+                columns.push_back(c);
+        if (columns.empty())
+            continue;
+        const auto day
+            = [&](int c) { return std::string(Calendar::WeekdayNames[c - 1]) + " " + Calendar::CellText(month, w, c); };
+        lines.push_back("week " + std::to_string(w) + ": " + day(columns.front())
+                        + (columns.size() > 1 ? " to " + day(columns.back()) : ""));
+    }
+    return lines;
+}
+
 // The selected draw, with the texts of its date that the second-level views show.
 void SelectDraw(int draw)
 {
@@ -71,6 +124,7 @@ TChartDateWindow::TChartDateWindow(Window* parent, std::string caption)
     ViewState = 5;
     AddDateButtons(*this, "View Chart", false);
     SetMenu(LoadMenu("menu5"));
+    SetDateKeys(*this, "View Chart");
     DrawLimit = DrawCount;
     SelectDraw(DrawCount - 1);
 }
@@ -81,6 +135,7 @@ TEntryDateWindow::TEntryDateWindow(Window* parent, std::string caption)
     ViewState = 7;
     AddDateButtons(*this, "Enter/Change Data", true);
     SetMenu(LoadMenu("menu7"));
+    SetDateKeys(*this, "Enter/Change Data");
     EntrySlot = 208;
     EntryCount = DrawCount;
     SelectDraw(DrawCount - 1);
@@ -92,6 +147,7 @@ TArchiveDateWindow::TArchiveDateWindow(Window* parent, std::string caption)
     ViewState = 8;
     AddDateButtons(*this, "View Graph", false);
     SetMenu(LoadMenu("menu8"));
+    SetDateKeys(*this, "View Graph");
     DrawLimit = DrawCount;
     SelectDraw(0);
 }
@@ -106,12 +162,8 @@ void TDateSelectionWindow::Paint(DeviceContext& dc)
     // The prompt also when the view repaints under its second-level view.
     dc.SetTextColour(Navy);
     dc.TextOut(335, 60, "Tallyhex Numbers Drawn on:");
-    if (ViewState == 5 || ViewState == 11)
-        dc.TextOut(330, 276, "Select End-Date for the Chart using Calendar");
-    else if (ViewState == 7 || ViewState == 13)
-        dc.TextOut(350, 276, "Please use Calendar to Select the Date");
-    else if (ViewState == 8 || ViewState == 12)
-        dc.TextOut(324, 276, "Select Start-Date for the Graph using Calendar");
+    const Prompt prompt = CalendarPrompt();
+    dc.TextOut(prompt.x, 276, prompt.text);
 
     // The calendar grid: a heading band, a weekday band and six week rows of seven days; and the
     // boxes of the six regular numbers and the bonus number.
@@ -162,6 +214,7 @@ void TDateSelectionWindow::ShowSelectedDate()
         dc.TextOut(40 * k + 296, 168, NumberCell(draw[k]));
     dc.SetTextColour(Yellow);
     dc.TextOut(586, 168, NumberCell(draw[7]));
+    Say([&] { return CalendarLines(date, draw); });
 }
 
 void TDateSelectionWindow::MoveSelection(int draws)

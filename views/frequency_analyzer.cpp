@@ -2,9 +2,13 @@
 
 #include "framework/globals.h"
 #include "framework/ids.h"
+#include "framework/speech.h"
 #include "framework/text.h"
 #include "history/draw_history.h"
 #include "views/bar_chart.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -24,6 +28,9 @@ TFrequencyWindow::TFrequencyWindow(Window* parent, std::string caption) : TAnaly
     AddButton(id_BonusExcluded, "Bonus  Numbers  EXCLUDED", 257, 395, 250, 40);
     AddButton(id_ExitView, "Exit", 507, 395, 125, 40);
     SetMenu(LoadMenu("menu1"));
+    SetKeyboardSteps("Up and Down read the counts line by line. The Time Period menu chooses the period; the Bonus "
+                     "Numbers buttons count the bonus number or leave it out. "
+                     + CommonKeys());
     TimePeriod = 1;
 }
 
@@ -35,7 +42,12 @@ void TFrequencyWindow::Paint(DeviceContext& dc)
 
     BarChart::NumberCounts NumberCount{};
     BarChart::CountNumbers(NumberCount, &TwoYearWindow[PeriodStart[TimePeriod]], &TwoYearWindow[208], BonusMode);
-    dc.SayFigures(BarChart::CountLines(NumberCount));
+    Say([&] {
+        std::vector<std::string> lines{std::string(PeriodLabels[TimePeriod]) + ", " + BonusPhrase() + ": "
+                                       + HighestAndLowest(NumberCount, Times)};
+        std::ranges::move(BarChart::CountLines(NumberCount), std::back_inserter(lines));
+        return lines;
+    });
 
     const auto [highest, least] = BarChart::CountRangeOf(NumberCount);
     const int scale = BarChart::CountScale(331, highest - least);

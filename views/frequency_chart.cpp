@@ -2,9 +2,13 @@
 
 #include "framework/globals.h"
 #include "framework/ids.h"
+#include "framework/speech.h"
 #include "framework/text.h"
 #include "history/draw_history.h"
 #include "views/bar_chart.h"
+
+#include <algorithm>
+#include <iterator>
 
 TFrequencyChartWindow::TFrequencyChartWindow(Window* parent, std::string caption)
     : TAnalyzerWindow(parent, std::move(caption))
@@ -13,6 +17,9 @@ TFrequencyChartWindow::TFrequencyChartWindow(Window* parent, std::string caption
     AddButton(id_BonusIncluded, "Bonus INCL", 373, 396, 95, 40);
     AddButton(id_BonusExcluded, "Bonus EXCL", 468, 396, 95, 40);
     AddButton(id_ExitSubView, "Exit", 563, 396, 70, 40);
+    SetKeyboardSteps("Up and Down read the counts line by line. The Bonus buttons count the bonus number or leave it "
+                     "out. "
+                     + CommonKeys());
     SetMenu(LoadMenu("menu_1"));
 }
 
@@ -33,7 +40,12 @@ void TFrequencyChartWindow::Paint(DeviceContext& dc)
 
     BarChart::NumberCounts counter{};
     BarChart::CountNumbers(counter, &DrawArchive[0], &DrawArchive[SelectedDraw], BonusMode);
-    dc.SayFigures(BarChart::CountLines(counter));
+    Say([&] {
+        std::vector<std::string> lines{"From Wednesday June 3, 1987 to " + ChartEndText + ", " + BonusPhrase() + ": "
+                                       + HighestAndLowest(counter, Times)};
+        std::ranges::move(BarChart::CountLines(counter), std::back_inserter(lines));
+        return lines;
+    });
 
     const auto [largest, smallest] = BarChart::CountRangeOf(counter);
     // All counts equal leave no range: the scale of a range of 1 keeps every bar at the base line.

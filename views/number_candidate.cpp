@@ -38,5 +38,5 @@ CandidateKey ApplyCandidateKey(const Message& key, int start, int columnStep)
 void SayCandidate(std::vector<std::string>& lines)
 {
     if (KeyCandidate != 0)
-        lines.push_back("candidate: number " + std::to_string(KeyCandidate));
+        lines.push_back("candidate number " + std::to_string(KeyCandidate));
 }

@@ -2,6 +2,7 @@
 
 #include "framework/globals.h"
 #include "framework/ids.h"
+#include "framework/speech.h"
 #include "framework/text.h"
 #include "history/draw_history.h"
 #include "views/bar_chart.h"
@@ -26,6 +27,9 @@ TOverdueWindow::TOverdueWindow(Window* parent, std::string caption) : TAnalyzerW
     AddButton(id_BonusExcluded, "Bonus  Numbers  EXCLUDED", 257, 395, 250, 40);
     AddButton(id_ExitView, "Exit", 507, 395, 125, 40);
     SetMenu(LoadMenu("menu4"));
+    SetKeyboardSteps("Up and Down read the ratings line by line, from 0, drawn lately, to 10, overdue. The Bonus "
+                     "Numbers buttons count the bonus number or leave it out. "
+                     + CommonKeys());
 }
 
 void TOverdueWindow::Paint(DeviceContext& dc)
@@ -79,7 +83,7 @@ void TOverdueWindow::Paint(DeviceContext& dc)
     }
 
     // Bar heights are multiples of 4 pixels; a rating is a bar's height read on the axis.
-    std::vector<std::string> ratings(54);
+    std::array<int, 55> heights{};
     for (int n = 54; n >= 1; --n) {
         const int height = 4 * int(OverdueScore[n] * (OverdueScale * 0.25));
         const int y = BarChart::BarTop(height);
@@ -87,7 +91,13 @@ void TOverdueWindow::Paint(DeviceContext& dc)
         DrawLine(dc, {x, 355}, {x, y}, {PenStyle::Solid, 3, DarkRed});
         if (y < 355)
             DrawLine(dc, {45, y - 1}, {x, y - 1}, {PenStyle::Dotted, 1, Magenta});
-        ratings[n - 1] = "number " + std::to_string(n) + ": rating " + FixedPoint(height / 33.0, 1);
+        heights[n] = height;
     }
-    dc.SayFigures(std::move(ratings));
+    Say([&] {
+        const auto rating = [](int height) { return "rating " + FixedPoint(height / 33.0, 1); };
+        std::vector<std::string> lines{BonusPhrase() + ": " + HighestAndLowest(heights, rating)};
+        for (int n = 1; n <= 54; ++n)
+            lines.push_back("number " + std::to_string(n) + ": " + rating(heights[n]));
+        return lines;
+    });
 }

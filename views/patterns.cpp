@@ -2,6 +2,7 @@
 
 #include "framework/globals.h"
 #include "framework/ids.h"
+#include "framework/speech.h"
 #include "framework/text.h"
 #include "history/draw_calendar.h"
 #include "history/draw_history.h"
@@ -38,6 +39,10 @@ TPatternsWindow::TPatternsWindow(Window* parent, std::string caption) : TAnalyze
     AddButton(id_BonusExcluded, "Bonus # EXCLUDED", 230, 395, 223, 40);
     AddButton(id_ExitView, "Exit", 453, 395, 179, 40);
     SetMenu(LoadMenu("menu6"));
+    SetKeyboardSteps("The arrow keys show a candidate number and move it; Space, Return or Enter indicates it. Page "
+                     "Up and Page Down read the dates line by line. The Bonus buttons count the bonus number or leave "
+                     "it out. "
+                     + CommonKeys());
     TimePeriod = 1;
 }
 
@@ -97,7 +102,7 @@ void TPatternsWindow::RedrawPatterns()
     dc.SetTextColour(Yellow);
     dc.TextOut(604, 5, NumberField(TestedNumber, 2) + " ");
 
-    std::vector<std::string> drawings;
+    std::vector<int> drawings;  // the draws, by entry, that hold the indicated number
     for (int i = 1; i <= 208; ++i)
         for (int j = 1; j <= 7; ++j) {
             const int n = TwoYearWindow[i][j];
@@ -110,8 +115,7 @@ void TPatternsWindow::RedrawPatterns()
                                                 : Purple;
             FillBox(dc, {DrawColumnX(i), 6 * n + 18, DrawColumnX(i) + 1, 6 * n + 23}, 1, colour);
             if (colour == Yellow)
-                drawings.push_back("number " + std::to_string(n) + " drawn on "
-                                   + Calendar::DateText(DrawCount - 209 + i));
+                drawings.push_back(i);
         }
     // The candidate's row is marked at both ends, inside the frame.
     if (KeyCandidate != 0)
@@ -120,6 +124,14 @@ void TPatternsWindow::RedrawPatterns()
             FillBox(dc, {4, 6 * n + 18, 6, 6 * n + 23}, 1, colour);
             FillBox(dc, {632, 6 * n + 18, 634, 6 * n + 23}, 1, colour);
         }
-    SayCandidate(drawings);
-    dc.SayFigures(std::move(drawings));
+    Say([&] {
+        const auto dateOf = [](int entry) { return Calendar::DateText(DrawCount - 209 + entry); };
+        std::vector<std::string> lines{"Indicated number " + std::to_string(TestedNumber) + ", " + BonusPhrase()
+                                       + ": drawn " + Times(int(drawings.size())) + " in the last 208 draws"
+                                       + (drawings.empty() ? "" : ", last on " + dateOf(drawings.back()))};
+        SayCandidate(lines);
+        for (const int entry : drawings)
+            lines.push_back("number " + std::to_string(TestedNumber) + " drawn on " + dateOf(entry));
+        return lines;
+    });
 }

@@ -3,6 +3,7 @@
 #include "framework/globals.h"
 #include "framework/ids.h"
 #include "framework/random_set.h"
+#include "framework/speech.h"
 
 #include <algorithm>
 #include <array>
@@ -66,6 +67,7 @@ TRandomWindow::TRandomWindow(Window* parent, std::string caption) : TAnalyzerWin
     AddButton(id_GenerateRandom, "Generate New Random Numbers", 7, 386, 410, 50);
     AddButton(id_ExitView, "Exit", 417, 386, 215, 50);
     SetMenu(LoadMenu("menu0"));
+    SetKeyboardSteps("Generate New Random Numbers draws six others. " + CommonKeys());
     SortRandomSet();
 }
 
@@ -80,10 +82,12 @@ void TRandomWindow::GenerateRandom()
 void TRandomWindow::Paint(DeviceContext& dc)
 {
     FrameBox(dc, {1, 1, 636, 438}, 3, Magenta);
-    std::vector<std::string> numbers;
-    for (const std::uint8_t n : RandomSet)
-        numbers.push_back(std::to_string(n));
-    dc.SayFigures(std::move(numbers));
+    Say([] {
+        std::string numbers;
+        for (const std::uint8_t n : RandomSet)
+            numbers.append(" ").append(std::to_string(n));
+        return std::vector<std::string>{"random numbers:" + numbers};
+    });
 
     for (int k = 0; k <= 5; ++k) {
         const int n = RandomSet[k];

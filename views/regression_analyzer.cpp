@@ -2,12 +2,14 @@
 
 #include "framework/globals.h"
 #include "framework/ids.h"
+#include "framework/speech.h"
 #include "framework/text.h"
 #include "history/draw_history.h"
 
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -36,6 +38,9 @@ TRegressionWindow::TRegressionWindow(Window* parent, std::string caption) : TAna
     AddButton(id_NumberUp, "Number UP", 419, 395, 106, 40);
     AddButton(id_ExitView, "Exit", 525, 395, 107, 40);
     SetMenu(LoadMenu("menu2"));
+    SetKeyboardSteps("Up and Down read the periods line by line. Number DN and Number UP, or the Number to Test "
+                     "menu, choose the tested number; the Bonus buttons count the bonus number or leave it out. "
+                     + CommonKeys());
     TimePeriod = 1;
 }
 
@@ -68,7 +73,17 @@ void TRegressionWindow::Paint(DeviceContext& dc)
                 DrawLine(dc, {3 * j + 6, 365}, {3 * j + 6, 95}, {PenStyle::Solid, 2, Purple});
             }
 
-    std::vector<std::string> directions;
+    // Each period's figures as the eye reads its row, with the direction that only its line shows.
+    struct SpokenRow {
+        const char* label;
+        const char* direction;
+        std::string factor;
+        std::string correlation;
+        std::string determination;
+        std::string frequency;
+    };
+    std::array<SpokenRow, 5> spoken;
+    const std::string_view expectedText = BonusMode == 7 ? "{12.96%}" : "{11.11%}";
     for (int p = 1; p <= 5; ++p) {
         const PeriodRow& row = PeriodRows[p];
         const int y = 15 * p + 3;
@@ -122,7 +137,7 @@ void TRegressionWindow::Paint(DeviceContext& dc)
         dc.TextOut(470, y, "Freq=");
         const std::string frequencyText = FixedPoint(meanY * 100, 2) + "%";
         dc.TextOut(510, y, LeftPadded(frequencyText, 6));
-        dc.TextOut(570, y, BonusMode == 7 ? "{12.96%}" : "{11.11%}");
+        dc.TextOut(570, y, expectedText);
 
         // The right end stays at the period's own height; the left end shows the rise or fall
         // on the scale of the drawing lines, 270 pixels for a frequency of 1.
@@ -131,8 +146,26 @@ void TRegressionWindow::Paint(DeviceContext& dc)
         const int base = 365 - 34 * (p + 1);
         DrawLine(dc, {3 * s + 6, base + yB - yA}, {629, base}, {PenStyle::Solid, 3, row.colour});
         const char* direction = yB > yA ? "rising" : yB < yA ? "falling" : "level";
-        directions.push_back(std::string(row.label) + ": " + direction + ", Reg.Factor=" + factorText
-                             + ", Cor=" + correlationText + " {" + determinationText + "%}, Freq=" + frequencyText);
+        spoken[std::size_t(p - 1)]
+            = {row.label, direction, factorText, correlationText, determinationText, frequencyText};
     }
-    dc.SayFigures(std::move(directions));
+    Say([&] {
+        std::vector<std::string> lines;
+        for (const SpokenRow& row : spoken)
+            lines.push_back(std::string(row.label)
+                                .append(": ")
+                                .append(row.direction)
+                                .append(", Reg.Factor=")
+                                .append(row.factor)
+                                .append(", Cor=")
+                                .append(row.correlation)
+                                .append(" {")
+                                .append(row.determination)
+                                .append("%}, Freq=")
+                                .append(row.frequency)
+                                .append(", expected ")
+                                .append(expectedText.substr(1, expectedText.size() - 2)));
+        lines.front().insert(0, "Tested number " + std::to_string(TestedNumber) + ", " + BonusPhrase() + "; ");
+        return lines;
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "framework/globals.h"
 #include "framework/ids.h"
+#include "framework/speech.h"
 #include "framework/text.h"
 #include "history/draw_history.h"
 
@@ -68,6 +69,10 @@ TSkippingWindow::TSkippingWindow(Window* parent, std::string caption) : TAnalyze
     AddButton(id_NumberUp, "Number UP", 419, 395, 106, 40);
     AddButton(id_ExitView, "Exit", 525, 395, 107, 40);
     SetMenu(LoadMenu("menu9"));
+    SetKeyboardSteps("Up and Down read the table line by line, one length of skip a line. Number DN and Number UP, "
+                     "or the Number to Test menu, choose the tested number; the Time Period menu the period; the "
+                     "Bonus buttons count the bonus number or leave it out. "
+                     + CommonKeys());
     TimePeriod = 1;
 }
 
@@ -127,4 +132,23 @@ void TSkippingWindow::RedrawSkipping()
         dc.SetTextColour(Yellow);
         dc.TextOut(200, 7, std::to_string(DrawCount));
     }
+
+    // Each count with the length of skip its cell stands for; the empty cells are not read.
+    Say([&] {
+        const std::string period
+            = TimePeriod == 6 ? std::to_string(DrawCount) + " " + PeriodTexts[6] : std::string(PeriodTexts[TimePeriod]);
+        std::vector<std::string> lines{"Tested number " + std::to_string(TestedNumber) + ", " + period + ", "
+                                       + BonusPhrase()};
+        const auto skipped = [](int skip) {
+            return skip == 99 ? std::string("skipped 99 draws or more")
+                              : "skipped " + std::to_string(skip) + (skip == 1 ? " draw" : " draws");
+        };
+        const auto most = std::max_element(SkipCounts.begin(), SkipCounts.end());
+        if (*most > 0)
+            lines.front() += ": most often " + skipped(int(most - SkipCounts.begin())) + ", " + Times(*most);
+        for (int skip = 0; skip <= 99; ++skip)
+            if (SkipCounts[skip] > 0)
+                lines.push_back(skipped(skip) + ": " + Times(SkipCounts[skip]));
+        return lines;
+    });
 }

@@ -2,12 +2,14 @@
 
 #include "framework/globals.h"
 #include "framework/ids.h"
+#include "framework/speech.h"
 #include "framework/text.h"
 #include "history/draw_calendar.h"
 #include "history/draw_history.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,43 @@ bool DrawHolds(const DrawRecord& draw, int number)
     return false;
 }
 
+// The running value as the grid reads it: 18 pixels a unit, upwards from the line at 220.
+std::string RunningValue(int y) { return FixedPoint((220 - y) / 18.0, 2); }
+
+// The graph in words: its setting and where it ends, its highest and lowest points with the
+// dates of the draws that took it there (none: the line never left the start), and its course in
+// six steps. course holds the line's height after each draw from the selected one.
+std::vector<std::string> TrendLines(const std::vector<int>& course, int last)
+{
+    std::vector<std::string> lines{"Tested number " + std::to_string(TestedNumber) + ", " + BonusPhrase() + ", "
+                                   + std::to_string(course.size()) + (course.size() == 1 ? " draw" : " draws")
+                                   + " from " + DateText + " to " + Calendar::DateText(last)};
+    if (course.empty())
+        return lines;
+    lines.front() += ": running value at the end " + RunningValue(course.back());
+    const auto dateAfter = [](std::size_t draws) { return Calendar::DateText(int(SelectedDraw + draws - 1)); };
+    const auto extreme = [&](const char* name, std::vector<int>::const_iterator at, bool beyondStart) {
+        lines.push_back(std::string(name) + " running value "
+                        + (beyondStart ? RunningValue(*at) + ", on " + dateAfter(std::size_t(at - course.begin()) + 1)
+                                       : RunningValue(220) + ", at the start"));
+    };
+    const auto highest = std::min_element(course.begin(), course.end());
+    const auto lowest = std::max_element(course.begin(), course.end());
+    extreme("highest", highest, *highest < 220);
+    extreme("lowest", lowest, *lowest > 220);
+    constexpr std::size_t Steps = 6;
+    std::size_t said = 0;
+    for (std::size_t step = 1; step <= Steps; ++step) {
+        const std::size_t draws = course.size() * step / Steps;
+        if (draws == said)
+            continue;
+        said = draws;
+        lines.push_back("after " + std::to_string(draws) + (draws == 1 ? " draw, " : " draws, ") + dateAfter(draws)
+                        + ": " + RunningValue(course[draws - 1]));
+    }
+    return lines;
+}
+
 }  // namespace
 
 TTrendGraphWindow::TTrendGraphWindow(Window* parent, std::string caption) : TAnalyzerWindow(parent, std::move(caption))
@@ -39,6 +78,9 @@ TTrendGraphWindow::TTrendGraphWindow(Window* parent, std::string caption) : TAna
     AddButton(id_NumberUp, "Number UP", 419, 395, 106, 40);
     AddButton(id_ExitSubView, "Exit", 525, 395, 107, 40);
     SetMenu(LoadMenu("menu_2"));
+    SetKeyboardSteps("Up and Down read the graph's course line by line. Number DN and Number UP, or the Number to "
+                     "Test menu, choose the tested number; the Bonus buttons count the bonus number or leave it out. "
+                     + CommonKeys());
 }
 
 void TTrendGraphWindow::Paint(DeviceContext& dc)
@@ -85,21 +127,15 @@ void TTrendGraphWindow::Paint(DeviceContext& dc)
     dc.MoveTo(7, 220);
     DrawingStateSaver saved(dc);
     dc.SelectPen({PenStyle::Solid, 4, Red});
-    int endY = 220;
-    int highestY = 220;
-    int lowestY = 220;
+    // The line's height after each draw, for those who cannot see it.
+    std::vector<int> course;
     for (int i = SelectedDraw; i <= SelectedDraw + 599; ++i) {
         if (i >= DrawLimit)
             break;
         ++x;
         level += DrawHolds(DrawArchive[i], TestedNumber) ? hitStep : missStep;
-        endY = int(level);
-        highestY = std::min(highestY, endY);
-        lowestY = std::max(lowestY, endY);
-        dc.LineTo(x, endY);
+        course.push_back(int(level));
+        dc.LineTo(x, course.back());
     }
-    // The running value as the grid reads it: 18 pixels a unit, upwards from the line at 220.
-    const auto value = [](int y) { return FixedPoint((220 - y) / 18.0, 2); };
-    dc.SayFigures({"running value at the start: " + value(220), "running value at the end: " + value(endY),
-                   "highest running value: " + value(highestY), "lowest running value: " + value(lowestY)});
+    Say([&] { return TrendLines(course, last); });
 }

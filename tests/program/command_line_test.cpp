@@ -97,7 +97,7 @@ TEST_F(CommandLineTest, KeysPickTheTestedNumberOfTheConjunctionAnalyzer)
     ASSERT_EQ(Tallyhex({"--play", events, "--state", state}).status, 0);
     const std::string json = ReadFile(state);
     EXPECT_NE(json.find("\"TestedNumber\":3,"), std::string::npos) << json;
-    EXPECT_NE(json.find("candidate: number 3\"}"), std::string::npos) << json;
+    EXPECT_NE(json.find("\\u000acandidate number 3\\u000a"), std::string::npos) << json;
 }
 
 TEST_F(CommandLineTest, EventsAreReadFromAPipeToo)

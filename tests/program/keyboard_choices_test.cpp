@@ -59,7 +59,8 @@ TEST_F(KeyboardChoicesTest, ArrowsShowTheCandidateThenMoveItWithinTheNumbers)
         Open(c.view);
         PressKeys(c.keys);
         EXPECT_EQ(KeyCandidate, c.candidate) << c.keys.size() << " keys in view " << ViewState;
-        EXPECT_EQ(Front().Figures().back(), "candidate: number " + std::to_string(c.candidate));
+        const auto& lines = Front().Spoken();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "candidate number " + std::to_string(c.candidate)), 1);
     }
 }
 
@@ -96,11 +97,14 @@ TEST_F(KeyboardChoicesTest, APickDoesWhatAPressOnTheCandidateDoes)
     SetUp();
     Open(Conjunction);
     PressKeys({"Right", "Right", "Space"});
-    const std::string afterKeys = Front().AccessibleText();
+    const std::vector<std::string> afterKeys = Front().Spoken();
     SetUp();
     Open(Conjunction);
     LeftPress(10 * 2 + 60, 300);
-    EXPECT_EQ(afterKeys, Front().AccessibleText() + "\ncandidate: number 2");
+    // The candidate is told after the setting.
+    std::vector<std::string> afterPress = Front().Spoken();
+    afterPress.insert(afterPress.begin() + 1, "candidate number 2");
+    EXPECT_EQ(afterKeys, afterPress);
 }
 
 TEST_F(KeyboardChoicesTest, NothingChangesUntilAKeyMovesTheCandidate)

@@ -74,6 +74,10 @@ protected:
         Start();
     }
 
+    // Whether the windows say what they show in words, as while a screen reader listens; read
+    // as the program starts.
+    bool speech = true;
+
     Application& App() { return *application_; }
     Window& Front() { return *application_->FrontWindow(); }
 
@@ -144,7 +148,8 @@ private:
         static int argc = 1;
         static char name[] = "tallyhex";
         static char* argv[] = {name, nullptr};
-        application_ = std::make_unique<TAnalyzerApp>(argc, argv, Application::Options{.headless = true});
+        application_
+            = std::make_unique<TAnalyzerApp>(argc, argv, Application::Options{.headless = true, .speech = speech});
         ASSERT_TRUE(application_->Start());
     }
     void Press(MessageKind button, int x, int y)
