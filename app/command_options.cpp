@@ -146,39 +146,37 @@ std::string RoffEscaped(std::string_view text)
     return out;
 }
 
-// Text of the manual page: option names in bold, the values that they and the events take in
-// italics, and no line starting with a character that roff reads as a request.
+// A word of the manual page: an option's name in bold, a value that an option or an event takes
+// in italics, and the punctuation around it, as in "(that of --history," or "RESULTS:LINE:", plain.
+std::string RoffWord(std::string_view word)
+{
+    const std::size_t begin = std::min(word.find_first_not_of("(\""), word.size());
+    const std::size_t end = std::max(begin, word.find_last_not_of(",;:.)\"") + 1);
+    std::string_view core = word.substr(begin, end - begin);
+    const bool option = core.starts_with("--") || core == "-h";
+    if (!option)
+        core = core.substr(0, core.find(':'));
+    const char* font = option ? "\\fB" : !core.empty() && IsPlaceholder(core) ? "\\fI" : nullptr;
+    if (!font)
+        return RoffEscaped(word);
+    std::string out = RoffEscaped(word.substr(0, begin));
+    out.append(font).append(RoffEscaped(core)).append("\\fR").append(RoffEscaped(word.substr(begin + core.size())));
+    return out;
+}
+
+// Text of the manual page, each sentence on a line of its own so that roff puts a sentence's
+// space after it, and no line starting with a character that roff reads as a request.
 std::string RoffText(std::string_view text)
 {
     std::string out;
     bool sentenceEnded = false;
     for (std::string_view word : Words(text)) {
-        // Each sentence on a line of its own, so that roff puts a sentence's space after it.
         if (!out.empty())
             out += sentenceEnded && std::isupper(static_cast<unsigned char>(word[0])) ? '\n' : ' ';
         sentenceEnded = word.ends_with('.');
         if ((out.empty() || out.back() == '\n') && (word[0] == '.' || word[0] == '\''))
             out += "\\&";
-        // An option or a value may stand between punctuation: "(that of --history," or "RESULTS:LINE:".
-        const std::size_t begin = word.find_first_not_of("(\"");
-        std::size_t end = word.find_last_not_of(",;:.)\"");
-        end = end == std::string_view::npos || begin == std::string_view::npos ? begin : end + 1;
-        const std::string_view core = begin == std::string_view::npos ? word : word.substr(begin, end - begin);
-        const std::string_view before = word.substr(0, begin == std::string_view::npos ? 0 : begin);
-        const std::string_view after = begin == std::string_view::npos ? "" : word.substr(end);
-        std::string_view value = core;
-        std::string_view joined;
-        if (const std::size_t colon = core.find(':'); colon != std::string_view::npos) {
-            value = core.substr(0, colon);  // RESULTS:LINE
-            joined = core.substr(colon);
-        }
-        if (core.starts_with("--") || core == "-h")
-            out += RoffEscaped(before) + "\\fB" + RoffEscaped(core) + "\\fR" + RoffEscaped(after);
-        else if (IsPlaceholder(value))
-            out += RoffEscaped(before) + "\\fI" + RoffEscaped(value) + "\\fR" + RoffEscaped(joined)
-                + RoffEscaped(after);
-        else
-            out += RoffEscaped(word);
+        out += RoffWord(word);
     }
     return out;
 }
@@ -200,7 +198,7 @@ std::string RoffTerm(std::string_view term)
     for (std::string_view word : Words(term)) {
         if (!out.empty())
             out += ' ';
-        out += (IsPlaceholder(word) ? "\\fI" : "\\fB") + RoffEscaped(word) + "\\fR";
+        out.append(IsPlaceholder(word) ? "\\fI" : "\\fB").append(RoffEscaped(word)).append("\\fR");
     }
     return out;
 }
@@ -255,7 +253,7 @@ std::string OptionsManual()
             out += ".RE\n";
         }
         if (!option.more.empty())
-            out += std::string(option.items.empty() ? "" : ".IP\n") + RoffText(option.more) + "\n";
+            out.append(option.items.empty() ? "" : ".IP\n").append(RoffText(option.more)).append("\n");
     }
     return out;
 }

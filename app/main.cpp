@@ -14,7 +14,6 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <set>
 #include <string>
@@ -190,12 +189,16 @@ bool OutputsOverwriteNoInput(const CommandLine& line, const std::string& dataFil
     return true;
 }
 
+// Lines for the terminal go out through the C library's streams: the program sets up no iostreams,
+// whose start alone touches half a mebibyte of the C++ library.
+void Print(std::FILE* stream, const std::string& text) { std::fputs(text.c_str(), stream); }
+
 bool WriteOutput(const std::string& path, std::string_view content)
 {
     std::string error;
     if (WriteFileAtomically(path, content, error))
         return true;
-    std::cerr << "tallyhex: " << error << "\n";
+    Print(stderr, "tallyhex: " + error + "\n");
     return false;
 }
 
@@ -205,22 +208,22 @@ int RunImport(const CommandLine& line)
     std::string error;
     std::string notice;
     if (!InstallStartHistory(line.history, UserHistoryFile(), BadDataFile::EndsTheRun, error, notice)) {
-        std::cerr << error << "\n";
+        Print(stderr, error + "\n");
         return 2;
     }
     BuildTwoYearWindow();  // sets DrawCount
     const PreparedImport import = PrepareImport(*line.import, line.preferImport);
     if (!import.reading.read) {
-        std::cerr << "tallyhex: " << import.reading.error << "\n";
+        Print(stderr, "tallyhex: " + import.reading.error + "\n");
         return 2;
     }
-    std::cout << import.report.summary << import.report.details;
+    Print(stdout, import.report.summary + import.report.details);
     if (line.dryRun) {
-        std::cout << "Dry run: nothing is written.\n";
+        Print(stdout, "Dry run: nothing is written.\n");
         return 0;
     }
     if (!import.merge.changed) {
-        std::cout << NothingToImport << "\n";
+        Print(stdout, std::string(NothingToImport) + "\n");
         return 0;
     }
     if (KeptHistoryFile.path.empty())
@@ -229,12 +232,14 @@ int RunImport(const CommandLine& line)
     const bool saved = error.empty() && ReplaceHistoryKept(KeptHistoryFile, import.merge.draws, error);
     // Of the failures, only that of the folder's sync comes after the file is replaced.
     if (saved || KeptHistoryFile.identity != before)
-        std::cout << "Written: " << KeptHistoryFile.path << " now holds " << import.merge.draws.size() << " draws.\n";
+        Print(stdout,
+              "Written: " + KeptHistoryFile.path + " now holds " + std::to_string(import.merge.draws.size())
+                  + " draws.\n");
     else
-        std::cout << "Nothing was written: " << error << "\n";
+        Print(stdout, "Nothing was written: " + error + "\n");
     if (saved)
         return 0;
-    std::cerr << "tallyhex: " << error << "\n";
+    Print(stderr, "tallyhex: " + error + "\n");
     return 3;
 }
 
@@ -245,7 +250,7 @@ bool WriteOutputs(Application& application, const CommandLine& line)
         std::string png;
         std::string error;
         if (!application.Screenshot(png, error)) {
-            std::cerr << "tallyhex: " << error << "\n";
+            Print(stderr, "tallyhex: " + error + "\n");
             written = false;
         } else {
             written = WriteOutput(*line.screenshot, png);
@@ -263,15 +268,15 @@ int main(int argc, char** argv)
     std::string error;
     const std::optional<CommandLine> line = ParseCommandLine(argc, argv, error);
     if (!line) {
-        std::cerr << "tallyhex: " << error << "\nTry 'tallyhex --help'.\n";
+        Print(stderr, "tallyhex: " + error + "\nTry 'tallyhex --help'.\n");
         return 2;
     }
     if (line->help) {
-        std::cout << UsageHead << OptionsHelp() << UsageTail;
+        Print(stdout, std::string(UsageHead) + OptionsHelp() + std::string(UsageTail));
         return 0;
     }
     if (line->version) {
-        std::cout << "Tallyhex Analyzer " << TALLYHEX_VERSION << "\n";
+        Print(stdout, "Tallyhex Analyzer " TALLYHEX_VERSION "\n");
         return 0;
     }
 
@@ -283,14 +288,14 @@ int main(int argc, char** argv)
     const bool headless = line->play || line->screenshot || line->state;
     const std::string dataFile = headless ? std::string() : UserHistoryFile();
     if (!OutputsOverwriteNoInput(*line, dataFile, error)) {
-        std::cerr << "tallyhex: " << error << "\n";
+        Print(stderr, "tallyhex: " + error + "\n");
         return 2;
     }
     // A history that cannot be used ends the run before it needs a window or a display.
     std::string notice;
     const BadDataFile badDataFile = line->exportHistory ? BadDataFile::EndsTheRun : BadDataFile::SetAside;
     if (!InstallStartHistory(line->history, dataFile, badDataFile, error, notice)) {
-        std::cerr << error << "\n";
+        Print(stderr, error + "\n");
         return 2;
     }
     if (line->exportHistory) {
@@ -304,7 +309,7 @@ int main(int argc, char** argv)
     if (line->play) {
         events = ReadEvents(*line->play, error);
         if (!events) {
-            std::cerr << error << "\n";
+            Print(stderr, error + "\n");
             return 2;
         }
     }
@@ -318,7 +323,7 @@ int main(int argc, char** argv)
         return 0;  // another copy runs
     if (!headless) {
         if (!notice.empty()) {
-            std::cerr << notice << "\n";
+            Print(stderr, notice + "\n");
             application.ShowMessage("Tallyhex Analyzer", notice);
         }
         return application.Run();
@@ -328,8 +333,9 @@ int main(int argc, char** argv)
         for (const PlayEvent& event : *events) {
             const bool ended = !application.MainWindow();
             if (ended || !ApplyEvent(application, event, error)) {
-                std::cerr << *line->play << ":" << event.line << ": "
-                          << (ended ? "the program has already ended" : error) << "\n";
+                Print(stderr,
+                      *line->play + ":" + std::to_string(event.line) + ": "
+                          + (ended ? "the program has already ended" : error) + "\n");
                 return 2;
             }
         }

@@ -96,32 +96,108 @@ std::string Label(const Figure& figure)
     return figure.counter.empty() ? figure.name : figure.name + " (" + CounterWhat(figure.counter) + ")";
 }
 
+struct Prepared {
+    Preparation prepare;
+    double shortest;
+};
+
+std::map<std::string, Prepared>& Measured()
+{
+    static std::map<std::string, Prepared> measured;
+    return measured;
+}
+
+// One sample of the benchmark: a fresh preparation, its operation run until it took shortest
+// seconds in all, the mean of the runs.
+Sample MeasureOnce(const Prepared& prepared)
+{
+    const Operation operation = prepared.prepare();
+    Sample total;
+    int runs = 0;
+    do {
+        const Sample sample = operation();
+        if (sample.failed)
+            return sample;
+        total.seconds += sample.seconds;
+        total.peakMebibytes += sample.peakMebibytes;
+        ++runs;
+    } while (total.seconds < prepared.shortest);
+    return {total.seconds / runs, total.peakMebibytes / runs, false};
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 }  // namespace
 
-std::vector<std::pair<std::string, double>> SummaryReporter::Ratios() const
+benchmark::internal::Benchmark* RegisterMeasured(const std::string& name, Preparation prepare, double shortest)
 {
-    std::vector<std::pair<std::string, double>> ratios;
+    Measured()[name] = {prepare, shortest};
+    return benchmark::RegisterBenchmark(name.c_str(),
+                                        [prepare](benchmark::State& state) {
+                                            const Operation operation = prepare();
+                                            double peak = 0;
+                                            for (auto _ : state) {
+                                                const Sample sample = operation();
+                                                if (sample.failed) {
+                                                    state.SkipWithError("the operation failed");
+                                                    break;
+                                                }
+                                                state.SetIterationTime(sample.seconds);
+                                                peak += sample.peakMebibytes;
+                                            }
+                                            if (peak > 0)
+                                                state.counters[PeakCounter]
+                                                    = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
+                                        })
+        ->UseManualTime();
+}
+
+Ratios MeasurePairedRatios(int rounds, std::ostream& progress)
+{
+    Ratios ratios;
     for (const Figure& figure : Figures()) {
-        double value = 0, base = 0;
-        if (!figure.base.empty() && ValueOf(figure.name, figure.counter, value)
-            && ValueOf(figure.base, figure.counter, base) && base > 0)
-            ratios.emplace_back(Label(figure) + " / " + figure.base, value / base);
+        const auto measured = Measured().find(figure.name);
+        const auto base = Measured().find(figure.base);
+        if (figure.base.empty() || measured == Measured().end() || base == Measured().end())
+            continue;
+        std::vector<double> roundRatios;
+        for (int round = 0; round < rounds; ++round) {
+            const bool baseFirst = round % 2 == 0;
+            const Sample first = MeasureOnce(baseFirst ? base->second : measured->second);
+            const Sample second = MeasureOnce(baseFirst ? measured->second : base->second);
+            const Sample& ofBase = baseFirst ? first : second;
+            const Sample& ofFigure = baseFirst ? second : first;
+            if (ofBase.failed || ofFigure.failed)
+                break;
+            roundRatios.push_back(figure.counter.empty() ? ofFigure.seconds / ofBase.seconds
+                                                         : ofFigure.peakMebibytes / ofBase.peakMebibytes);
+        }
+        if (roundRatios.size() != std::size_t(rounds))
+            continue;
+        ratios.emplace_back(Label(figure) + " / " + figure.base, Median(roundRatios));
+        char line[32];
+        std::snprintf(line, sizeof line, "%8.3f  ", ratios.back().second);
+        progress << line << ratios.back().first << std::endl;
     }
     return ratios;
 }
 
-void SummaryReporter::WriteRatios(std::ostream& out) const
+void WriteRatios(const Ratios& ratios, std::ostream& out)
 {
-    for (const auto& [label, ratio] : Ratios()) {
+    for (const auto& [label, ratio] : ratios) {
         char number[32];
         std::snprintf(number, sizeof number, "%.3f", ratio);
         out << number << '\t' << label << '\n';
     }
 }
 
-int SummaryReporter::CheckRatios(std::istream& committed, double tolerance, std::ostream& out) const
+int CheckRatios(const Ratios& measured, std::istream& committed, double tolerance, std::ostream& out)
 {
-    const auto measured = Ratios();
     int failed = 0;
     for (std::string line; std::getline(committed, line);) {
         const auto tab = line.find('\t');
@@ -131,15 +207,14 @@ int SummaryReporter::CheckRatios(std::istream& committed, double tolerance, std:
         const std::string label = line.substr(tab + 1);
         const auto found
             = std::find_if(measured.begin(), measured.end(), [&](const auto& ratio) { return ratio.first == label; });
-        char text[64];
         if (found == measured.end()) {
             out << "NOT MEASURED  " << label << '\n';
             ++failed;
             continue;
         }
         const bool grew = found->second > before * (1 + tolerance);
-        std::snprintf(text, sizeof text, "%-12s %6.2f (committed %6.2f)  ", grew ? "GREW" : "ok", found->second,
-                      before);
+        char text[64];
+        std::snprintf(text, sizeof text, "%-6s %6.2f (committed %6.2f)  ", grew ? "GREW" : "ok", found->second, before);
         out << text << label << '\n';
         failed += grew;
     }

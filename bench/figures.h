@@ -2,15 +2,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <istream>
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The figures the summary prints after the run: each a benchmark's time per iteration, or one
 // of its counters, against a base benchmark's, with the goal for their ratio.
 struct Figure {
-    std::string group;  // Floor, Paint, Scale, Response, Start-up
+    std::string group;  // Floor, Paint, Scale, Response, Start-up, Session, Memory
     std::string name;  // the benchmark
     std::string base;  // the benchmark it is set against; empty for none
     double goal = 0;  // the highest ratio that meets the goal; 0 for none
@@ -21,22 +24,46 @@ void AddFigure(Figure figure);
 // A figure that cannot be measured in this build, with the reason.
 void AddNotMeasured(std::string what);
 
+// The counter of a program run's peak resident memory.
+inline const std::string PeakCounter = "peak_RSS_MiB";
+
+// One run of a measured operation: the seconds it took and, for a program run, the program's
+// peak memory; failed when the operation could not be done.
+struct Sample {
+    double seconds = 0;
+    double peakMebibytes = 0;
+    bool failed = false;
+};
+// A measured operation, made ready once (a program started, a view opened) and then run again
+// and again.
+using Operation = std::function<Sample()>;
+using Preparation = std::function<Operation()>;
+
+// Registers the operation as a benchmark of that name, timed as each run says, and keeps it for
+// the paired measurement of the ratios. Samples of less than shortest seconds are run again and
+// averaged in the paired measurement; program runs are long enough by themselves.
+benchmark::internal::Benchmark* RegisterMeasured(const std::string& name, Preparation prepare, double shortest = 0.005);
+
+// Each figure with a base, measured side by side: rounds in which the base and the figure run
+// one after the other, each first in turn, and the median of the rounds' ratios, so that a
+// change of the machine's load within the run falls on both alike. As label and ratio.
+using Ratios = std::vector<std::pair<std::string, double>>;
+Ratios MeasurePairedRatios(int rounds, std::ostream& progress);
+// The ratios, one a line: the ratio, a tab, the figure's label.
+void WriteRatios(const Ratios& ratios, std::ostream& out);
+// Sets the ratios against those written before: a ratio that grew by more than the tolerance
+// (0.25 for 25 per cent) fails, and so does one not measured. Says each on out; returns how
+// many failed.
+int CheckRatios(const Ratios& ratios, std::istream& committed, double tolerance, std::ostream& out);
+
 // Prints every run as the console reporter does and keeps it (the median, when repeated) for
 // the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
     void PrintSummary(std::ostream& out) const;
-    // The ratio of every figure with a base, one a line: the ratio, a tab, the figure's label.
-    void WriteRatios(std::ostream& out) const;
-    // Sets the ratios measured against those written before (WriteRatios): a ratio that grew by
-    // more than the tolerance (0.25 for 25 per cent) fails, and so does one not measured. Says
-    // each on out; returns how many failed.
-    int CheckRatios(std::istream& committed, double tolerance, std::ostream& out) const;
 
 private:
-    // Each figure with a base measured in this run: its label and its ratio.
-    std::vector<std::pair<std::string, double>> Ratios() const;
     bool ValueOf(const std::string& name, const std::string& counter, double& value) const;
 
     struct Measured {

@@ -8,38 +8,43 @@
 
 #include <QImage>
 
+#include <memory>
+
 std::string RegisterFloorBenchmarks()
 {
     const std::string floor = "Floor/QImage::fill RGB32 640x440";
-    benchmark::RegisterBenchmark(floor.c_str(),
-                                 [](benchmark::State& state) {
-                                     QImage image(Window::ClientWidth, Window::ClientHeight, QImage::Format_RGB32);
-                                     unsigned colour = 0xffc0c0c0;
-                                     for (auto _ : state) {
-                                         image.fill(colour ^= 0x00010101);
-                                         benchmark::DoNotOptimize(image.constBits());
-                                         benchmark::ClobberMemory();
-                                     }
-                                 })
+    RegisterMeasured(floor,
+                     [] {
+                         auto image = std::make_shared<QImage>(Window::ClientWidth, Window::ClientHeight,
+                                                               QImage::Format_RGB32);
+                         return [image, colour = 0xffc0c0c0u]() mutable {
+                             const auto start = std::chrono::steady_clock::now();
+                             image->fill(colour ^= 0x00010101);
+                             benchmark::DoNotOptimize(image->constBits());
+                             benchmark::ClobberMemory();
+                             return Sample{SecondsSince(start)};
+                         };
+                     })
         ->MinTime(0.03)
-        ->Repetitions(Length().repetitions)
+        ->Repetitions(20)
         ->ReportAggregatesOnly();
     AddFigure({"Floor", floor, "", 0, ""});
 
     const std::string surfaceFill = "Floor/Surface::FillRect 640x440";
-    benchmark::RegisterBenchmark(surfaceFill.c_str(),
-                                 [](benchmark::State& state) {
-                                     Surface surface(Window::ClientWidth, Window::ClientHeight);
-                                     Colour colour{192, 192, 192};
-                                     for (auto _ : state) {
-                                         colour.blue ^= 1;
-                                         surface.FillRect(surface.Bounds(), colour);
-                                         benchmark::DoNotOptimize(surface.Data());
-                                         benchmark::ClobberMemory();
-                                     }
-                                 })
+    RegisterMeasured(surfaceFill,
+                     [] {
+                         auto surface = std::make_shared<Surface>(Window::ClientWidth, Window::ClientHeight);
+                         return [surface, colour = Colour{192, 192, 192}]() mutable {
+                             const auto start = std::chrono::steady_clock::now();
+                             colour.blue ^= 1;
+                             surface->FillRect(surface->Bounds(), colour);
+                             benchmark::DoNotOptimize(surface->Data());
+                             benchmark::ClobberMemory();
+                             return Sample{SecondsSince(start)};
+                         };
+                     })
         ->MinTime(0.03)
-        ->Repetitions(Length().repetitions)
+        ->Repetitions(20)
         ->ReportAggregatesOnly();
     AddFigure({"Floor", surfaceFill, floor, 0, ""});
     return floor;

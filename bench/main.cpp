@@ -2,8 +2,8 @@
 // growth on the largest history, the response to single events, and the start-up and sessions
 // against bare Qt programs. Prints every run, then the summary of the figures with their ratios.
 //
-// Options of its own, before those of Google Benchmark:
-//   --short               the short form: fewer repetitions, no session of 5000 events
+// The check of the ratios, which CI runs instead of the benchmarks, measures each figure side by
+// side with its base (MeasurePairedRatios):
 //   --write-ratios=FILE   writes the ratio of every figure to FILE
 //   --check-ratios=FILE   fails (status 1) when a ratio grew by more than 25 per cent over the
 //                         one in FILE, or was not measured
@@ -16,25 +16,50 @@
 #include <string_view>
 #include <vector>
 
+double SecondsSince(const std::chrono::steady_clock::time_point& start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 namespace {
 
-RunLength TheLength;
+constexpr int PairedRounds = 7;
+constexpr double Tolerance = 0.25;
+
+int MeasureRatios(const std::string& writeTo, const std::string& checkAgainst)
+{
+    std::ifstream committed;
+    if (!checkAgainst.empty()) {
+        committed.open(checkAgainst);
+        if (!committed) {
+            std::cerr << "cannot read " << checkAgainst << "\n";
+            return 1;
+        }
+    }
+    std::cout << "Ratios measured side by side, the median of " << PairedRounds << " rounds\n";
+    const Ratios ratios = MeasurePairedRatios(PairedRounds, std::cout);
+    if (!writeTo.empty()) {
+        std::ofstream out(writeTo);
+        WriteRatios(ratios, out);
+        if (!out) {
+            std::cerr << "cannot write " << writeTo << "\n";
+            return 1;
+        }
+    }
+    if (checkAgainst.empty())
+        return 0;
+    std::cout << "\nAgainst " << checkAgainst << " (a growth of more than " << int(Tolerance * 100)
+              << " per cent fails)\n";
+    const int failed = CheckRatios(ratios, committed, Tolerance, std::cout);
+    std::cout << (failed ? std::to_string(failed) + " ratio(s) grew or were not measured.\n"
+                         : std::string("No ratio grew.\n"));
+    return failed ? 1 : 0;
+}
 
 }  // namespace
 
-const RunLength& Length() { return TheLength; }
-
-void UseShortRun()
-{
-    TheLength.repetitions = 7;
-    TheLength.childRepetitions = 7;
-    TheLength.childIterations = 1;
-    TheLength.longSession = false;
-}
-
 int main(int argc, char** argv)
 {
-    constexpr double Tolerance = 0.25;
     constexpr std::string_view WriteOption = "--write-ratios=", CheckOption = "--check-ratios=";
     std::string writeRatios, checkRatios;
     // The repetitions of all benchmarks run in a shuffled order, so that a spell of load on the
@@ -44,9 +69,7 @@ int main(int argc, char** argv)
     arguments.push_back(interleaving);
     for (int index = 1; index < argc; ++index) {
         const std::string_view argument = argv[index];
-        if (argument == "--short")
-            UseShortRun();
-        else if (argument.starts_with(WriteOption))
+        if (argument.starts_with(WriteOption))
             writeRatios = argument.substr(WriteOption.size());
         else if (argument.starts_with(CheckOption))
             checkRatios = argument.substr(CheckOption.size());
@@ -62,29 +85,11 @@ int main(int argc, char** argv)
     RegisterWindowBenchmarks(floor);
     RegisterResponseBenchmarks(floor);
     RegisterStartupBenchmarks();
+    if (!writeRatios.empty() || !checkRatios.empty())
+        return MeasureRatios(writeRatios, checkRatios);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary(std::cout);
     benchmark::Shutdown();
-    if (!writeRatios.empty()) {
-        std::ofstream out(writeRatios);
-        reporter.WriteRatios(out);
-        if (!out) {
-            std::cerr << "cannot write " << writeRatios << "\n";
-            return 1;
-        }
-    }
-    if (checkRatios.empty())
-        return 0;
-    std::ifstream committed(checkRatios);
-    if (!committed) {
-        std::cerr << "cannot read " << checkRatios << "\n";
-        return 1;
-    }
-    std::cout << "\nRatios against " << checkRatios << " (a growth of more than " << int(Tolerance * 100)
-              << " per cent fails)\n";
-    const int failed = reporter.CheckRatios(committed, Tolerance, std::cout);
-    std::cout << (failed ? std::to_string(failed) + " ratio(s) grew or were not measured.\n"
-                         : std::string("No ratio grew.\n"));
-    return failed ? 1 : 0;
+    return 0;
 }

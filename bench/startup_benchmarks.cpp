@@ -17,23 +17,18 @@
 
 namespace {
 
-struct ChildRun {
-    bool succeeded = false;
-    double seconds = 0;
-    double peakMebibytes = 0;
-};
-
-ChildRun RunChild(const std::vector<std::string>& command)
+// One run of the command through measure_run.
+Sample RunChild(const std::vector<std::string>& command)
 {
     std::vector<std::string> arguments{MEASURE_RUN_BINARY};
     arguments.insert(arguments.end(), command.begin(), command.end());
     const RunResult result = RunProgram({arguments});
     std::istringstream report(result.output);
-    ChildRun run;
+    Sample run;
     long peakKibibytes = 0;
     const bool reported = bool(report >> run.seconds >> peakKibibytes);
     run.peakMebibytes = double(peakKibibytes) / 1024.0;
-    run.succeeded = reported && result.status == 0;
+    run.failed = !reported || result.status != 0;
     return run;
 }
 
@@ -44,44 +39,35 @@ struct ChildSession {
     std::vector<std::string> options{};  // OUT.png follows them
     std::string events{};  // empty: none
     int draws = HeadlessProgram::BuiltInDraws;  // more: a history file of that many
-    int iterations = 0;  // 0: as the run length says
-    int repetitions = 0;
+    int iterations = 4;
+    int repetitions = 10;
 };
 
 void RegisterChildRun(const std::string& name, const ChildSession& session)
 {
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [session](benchmark::State& state) {
-                                     const TemporaryDirectory directory;
-                                     std::vector<std::string> command{session.binary};
-                                     if (!session.events.empty()) {
-                                         const std::filesystem::path events = directory / "events";
-                                         std::ofstream(events) << session.events;
-                                         command.insert(command.end(), {"--play", events.string()});
-                                     }
-                                     if (session.draws != HeadlessProgram::BuiltInDraws) {
-                                         const std::filesystem::path history = directory / "history.csv";
-                                         std::ofstream(history) << FormatHistory(RepeatedBuiltInDraws(session.draws));
-                                         command.insert(command.end(), {"--history", history.string()});
-                                     }
-                                     command.insert(command.end(), session.options.begin(), session.options.end());
-                                     command.push_back((directory / "out.png").string());
-                                     double peak = 0;
-                                     for (auto _ : state) {
-                                         const ChildRun run = RunChild(command);
-                                         if (!run.succeeded) {
-                                             state.SkipWithError(("failed: " + session.binary).c_str());
-                                             break;
-                                         }
-                                         state.SetIterationTime(run.seconds);
-                                         peak += run.peakMebibytes;
-                                     }
-                                     state.counters["peak_RSS_MiB"]
-                                         = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
-                                 })
-        ->UseManualTime()
-        ->Iterations(session.iterations ? session.iterations : Length().childIterations)
-        ->Repetitions(session.repetitions ? session.repetitions : Length().childRepetitions)
+    RegisterMeasured(
+        name,
+        [session]() -> Operation {
+            // The files live as long as the operation.
+            auto directory = std::make_shared<TemporaryDirectory>();
+            std::vector<std::string> command{session.binary};
+            if (!session.events.empty()) {
+                const std::filesystem::path events = *directory / "events";
+                std::ofstream(events) << session.events;
+                command.insert(command.end(), {"--play", events.string()});
+            }
+            if (session.draws != HeadlessProgram::BuiltInDraws) {
+                const std::filesystem::path history = *directory / "history.csv";
+                std::ofstream(history) << FormatHistory(RepeatedBuiltInDraws(session.draws));
+                command.insert(command.end(), {"--history", history.string()});
+            }
+            command.insert(command.end(), session.options.begin(), session.options.end());
+            command.push_back((*directory / "out.png").string());
+            return [directory, command] { return RunChild(command); };
+        },
+        0)
+        ->Iterations(session.iterations)
+        ->Repetitions(session.repetitions)
         ->ReportAggregatesOnly()
         ->Unit(benchmark::kMillisecond);
 }
@@ -112,7 +98,7 @@ void RegisterStartupBenchmarks()
     const std::string bare = "Start-up/bare_window OUT.png";
     const std::string board = "Start-up/board_window OUT.png";
     const std::string program = "Start-up/tallyhex --screenshot OUT.png";
-    const std::string peak = "peak_RSS_MiB";
+    const std::string& peak = PeakCounter;
     RegisterChildRun(bare, {.binary = BARE_WINDOW_BINARY});
     RegisterChildRun(board, {.binary = BOARD_WINDOW_BINARY});
     RegisterChildRun(program, {.binary = TALLYHEX_BINARY, .options = {"--screenshot"}});
@@ -138,8 +124,6 @@ void RegisterStartupBenchmarks()
     AddFigure({"Session", openings, bare, 6, ""});
     AddFigure({"Session", openings, bare, 1.25, peak});
 
-    if (!Length().longSession)
-        return;
     // Its memory only: what a long session of views opened and left holds beyond the start.
     constexpr int Cycles = 2500;
     const std::string session

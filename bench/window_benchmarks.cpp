@@ -47,23 +47,31 @@ bool Opens(const std::vector<int>& buttons, int viewState)
 
 std::string DrawsText(int draws) { return std::to_string(draws) + " draws"; }
 
-void Register(const std::string& name, std::function<void(benchmark::State&)> run, bool manualTime = false)
+void Register(const std::string& name, Preparation prepare)
 {
-    auto* benchmark = benchmark::RegisterBenchmark(name.c_str(), std::move(run));
-    benchmark->MinTime(0.03)->Repetitions(Length().repetitions)->ReportAggregatesOnly()->Unit(benchmark::kMicrosecond);
-    if (manualTime)
-        benchmark->UseManualTime();
+    RegisterMeasured(name, std::move(prepare))
+        ->MinTime(0.03)
+        ->Repetitions(20)
+        ->ReportAggregatesOnly()
+        ->Unit(benchmark::kMicrosecond);
 }
 
 // Registers one measurement on both histories: against the floor on the built-in one, and
-// on the largest as its ratio to the built-in one.
+// on the largest as its ratio to the built-in one. Given the program with the window open, the
+// preparation returns the operation.
 void RegisterBothHistories(const std::string& group, const std::string& name, const std::string& floor,
-                           const std::function<void(benchmark::State&, int draws)>& run)
+                           const std::vector<int>& buttons,
+                           const std::function<Operation(HeadlessProgram&)>& operationOf)
 {
     std::string builtIn;
     for (int draws : {HeadlessProgram::BuiltInDraws, HeadlessProgram::LargestDraws}) {
         const std::string full = group + "/" + name + "/" + DrawsText(draws);
-        Register(full, [run, draws](benchmark::State& state) { run(state, draws); });
+        Register(full, [=] {
+            auto program = std::make_shared<HeadlessProgram>(draws);
+            program->Click(buttons);
+            // The operation holds the program for its life.
+            return [program, operation = operationOf(*program)] { return operation(); };
+        });
         if (draws == HeadlessProgram::BuiltInDraws) {
             builtIn = full;
             AddFigure({group, full, floor, 3, ""});
@@ -82,22 +90,24 @@ void RegisterWindowBenchmarks(const std::string& floor)
             AddNotMeasured(std::string(window.name) + ": not in this build");
             continue;
         }
-        RegisterBothHistories("Paint", window.name, floor, [window](benchmark::State& state, int draws) {
-            HeadlessProgram program(draws);
-            program.Click(window.buttons);
-            for (auto _ : state)
+        RegisterBothHistories("Paint", window.name, floor, window.buttons, [](HeadlessProgram& program) -> Operation {
+            return [&program] {
+                const auto start = std::chrono::steady_clock::now();
                 program.PaintFront();
+                return Sample{SecondsSince(start)};
+            };
         });
         if (window.redrawCommand == 0)
             continue;
-        RegisterBothHistories("Redraw", window.name, floor, [window](benchmark::State& state, int draws) {
-            HeadlessProgram program(draws);
-            program.Click(window.buttons);
-            for (auto _ : state) {
-                SendInternalCommand(window.redrawCommand);
-                program.App().ProcessPending();
-            }
-        });
+        RegisterBothHistories("Redraw", window.name, floor, window.buttons,
+                              [window](HeadlessProgram& program) -> Operation {
+                                  return [&app = program.App(), command = window.redrawCommand] {
+                                      const auto start = std::chrono::steady_clock::now();
+                                      SendInternalCommand(command);
+                                      app.ProcessPending();
+                                      return Sample{SecondsSince(start)};
+                                  };
+                              });
     }
 }
 
@@ -164,29 +174,21 @@ void RegisterResponseBenchmarks(const std::string& floor)
             AddNotMeasured(name + ": the view is not in this build");
             continue;
         }
-        Register(
-            name,
-            [response](benchmark::State& state) {
-                HeadlessProgram program(response.draws);
-                program.Click(response.buttons);
-                Application& app = program.App();
-                for (auto _ : state) {
-                    if (response.prepare) {
-                        response.prepare(app);
-                        app.ProcessPending();
-                    }
-                    const auto start = std::chrono::steady_clock::now();
-                    const bool delivered = response.event(app);
+        Register(name, [response] {
+            auto program = std::make_shared<HeadlessProgram>(response.draws);
+            program->Click(response.buttons);
+            return [program, response]() -> Sample {
+                Application& app = program->App();
+                if (response.prepare) {
+                    response.prepare(app);
                     app.ProcessPending();
-                    state.SetIterationTime(
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-                    if (!delivered) {
-                        state.SkipWithError("the view lacks the event's button or menu item");
-                        break;
-                    }
                 }
-            },
-            true);
+                const auto start = std::chrono::steady_clock::now();
+                const bool delivered = response.event(app);
+                app.ProcessPending();
+                return {SecondsSince(start), 0, !delivered};
+            };
+        });
         AddFigure({"Response", name, floor, 10, ""});
     }
 }

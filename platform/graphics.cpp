@@ -2,15 +2,63 @@
 
 #include "platform/glyphs.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
+namespace {
+
+// Pixels of surfaces gone, for the next surfaces of their size: as many as the windows that can
+// stand over the main window.
+constexpr std::size_t KeptPixelBuffers = 2;
+
+std::vector<std::vector<std::uint32_t>>& KeptPixels()
+{
+    static std::vector<std::vector<std::uint32_t>> kept;
+    return kept;
+}
+
+std::vector<std::uint32_t> TakePixels(std::size_t count)
+{
+    std::vector<std::vector<std::uint32_t>>& kept = KeptPixels();
+    for (auto buffer = kept.begin(); buffer != kept.end(); ++buffer)
+        if (buffer->size() == count) {
+            std::vector<std::uint32_t> pixels = std::move(*buffer);
+            kept.erase(buffer);
+            std::fill(pixels.begin(), pixels.end(), White.Pixel());
+            return pixels;
+        }
+    return std::vector<std::uint32_t>(count, White.Pixel());
+}
+
+void KeepPixels(std::vector<std::uint32_t>&& pixels)
+{
+    if (!pixels.empty() && KeptPixels().size() < KeptPixelBuffers)
+        KeptPixels().push_back(std::move(pixels));
+}
+
+}  // namespace
+
 Surface::Surface(int width, int height, int scale)
-    : width_(width), height_(height), scale_(scale), pixels_(std::size_t(width) * scale * height * scale, White.Pixel())
+    : width_(width), height_(height), scale_(scale), pixels_(TakePixels(std::size_t(width) * scale * height * scale))
 {}
+
+Surface::~Surface() { KeepPixels(std::move(pixels_)); }
+
+Surface& Surface::operator=(Surface&& other) noexcept
+{
+    if (this != &other) {
+        KeepPixels(std::move(pixels_));
+        width_ = other.width_;
+        height_ = other.height_;
+        scale_ = other.scale_;
+        pixels_ = std::move(other.pixels_);
+    }
+    return *this;
+}
 
 Colour Surface::PixelAt(int x, int y) const
 {

@@ -42,6 +42,14 @@ struct Bitmap {
 class Surface {
 public:
     Surface(int width, int height, int scale = 1);
+    // The pixels of a surface that goes are kept for the next one of their size: a window that
+    // opens takes over those of one that closed, rather than the heap's fresh pages, and a long
+    // session holds no more of them than its most windows at once.
+    ~Surface();
+    Surface(const Surface&) = default;
+    Surface& operator=(const Surface&) = default;
+    Surface(Surface&& other) noexcept = default;
+    Surface& operator=(Surface&& other) noexcept;
 
     int Width() const { return width_; }
     int Height() const { return height_; }

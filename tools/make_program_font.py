@@ -1,11 +1,11 @@
 #!/usr/bin/python3
-"""Makes the program's font, Tallyhex UI Bold, from the X.Org 75 dpi bitmaps of Helvetica Bold.
+"""Makes the program's font, Tallyhex Sans Bold, from the X.Org 75 dpi bitmaps of Helvetica Bold.
 
     tools/make_program_font.py [FOLDER]
 
 Reads the 12 and 24 pixel strikes (helvB12, helvB24 of the Debian package xfonts-75dpi), renames
-the family, redraws the glyphs listed below and writes them as resources/TallyhexUI-Bold-12.bdf
-and resources/TallyhexUI-Bold-24.bdf (or into FOLDER). The 12 pixel strike serves scale 1, the
+the family, redraws the glyphs listed below and writes them as resources/TallyhexSans-Bold-12.bdf
+and resources/TallyhexSans-Bold-24.bdf (or into FOLDER). The 12 pixel strike serves scale 1, the
 24 pixel one scale 2; docs/font.md says why this face was chosen and what was measured."""
 import gzip
 import os
@@ -13,7 +13,7 @@ import struct
 import sys
 
 SOURCE = "/usr/share/fonts/X11/75dpi"
-FAMILY = "Tallyhex UI"
+FAMILY = "Tallyhex Sans"
 STRIKES = {12: "helvB12-ISO8859-1.pcf.gz", 24: "helvB24-ISO8859-1.pcf.gz"}
 
 # Glyphs redrawn at 12 pixels: (left bearing, advance, rows above the baseline, picture). In
@@ -180,7 +180,7 @@ def write_bdf(path, pixels, ascent, descent, glyphs):
     lines = [
         "STARTFONT 2.1",
         "COMMENT Helvetica Bold of the X.Org 75 dpi fonts, renamed, with glyphs redrawn by",
-        "COMMENT tools/make_program_font.py. See TallyhexUI.LICENSE.",
+        "COMMENT tools/make_program_font.py. See TallyhexSans.LICENSE.",
         "FONT -tallyhex-%s-bold-r-normal--%d-%d-75-75-p-0-iso8859-1" % (FAMILY.replace(" ", ""), pixels, pixels * 10),
         "SIZE %d 75 75" % pixels,
         "FONTBOUNDINGBOX %d %d 0 %d" % (widest, ascent + descent, -descent),
@@ -220,7 +220,7 @@ def main():
     space_apart(strikes[12][2])
     double_layout(strikes[24][2], strikes[12][2])
     for pixels, (ascent, descent, glyphs) in strikes.items():
-        write_bdf(os.path.join(folder, "TallyhexUI-Bold-%d.bdf" % pixels), pixels, ascent, descent, glyphs)
+        write_bdf(os.path.join(folder, "TallyhexSans-Bold-%d.bdf" % pixels), pixels, ascent, descent, glyphs)
 
 
 if __name__ == "__main__":

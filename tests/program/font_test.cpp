@@ -213,13 +213,20 @@ const Screen Screens[] = {
     {"help dialog", "button 1001\nmenu 110\n"},
 };
 
-// A strike of the font with its stems one column further left: another build of the same font,
-// under the same names.
-std::string AnotherBuildOf(std::string strike)
+// The font file with its header table's date changed: another build of the same font, under the
+// same names.
+std::string AnotherBuildOf(std::string font)
 {
-    for (std::size_t at = strike.find("\n60\n"); at != std::string::npos; at = strike.find("\n60\n", at + 1))
-        strike.replace(at + 1, 2, "C0");
-    return strike;
+    const auto number = [&](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int k = 0; k < bytes; ++k)
+            value = value << 8 | std::uint8_t(font[at + k]);
+        return value;
+    };
+    for (std::uint32_t table = 0; table < number(4, 2); ++table)
+        if (font.compare(12 + 16 * table, 4, "head") == 0)
+            font[number(12 + 16 * table + 8, 4) + 28] ^= 0x55;  // the date it was modified
+    return font;
 }
 
 // A font configuration for the program's runs that lists fontDirectory alone, or no font folder.
@@ -236,11 +243,8 @@ TEST(BuiltInFontTest, EveryScreenIsTheSameWithoutTheMachinesFontsOrWithAnotherBu
     TemporaryDirectory directory;
     const std::filesystem::path fonts = directory.Path() / "fonts";
     std::filesystem::create_directory(fonts);
-    for (const char* strike : {"TallyhexUI-Bold-12.bdf", "TallyhexUI-Bold-24.bdf"}) {
-        const std::string built = ReadFile(std::filesystem::path(SOURCE_DIR) / "resources" / strike);
-        ASSERT_NE(AnotherBuildOf(built), built);
-        std::ofstream(fonts / strike, std::ios::binary) << AnotherBuildOf(built);
-    }
+    std::ofstream(fonts / "DejaVuSansCondensed-Bold.ttf", std::ios::binary)
+        << AnotherBuildOf(ReadFile(std::filesystem::path(SOURCE_DIR) / "resources/DejaVuSansCondensed-Bold.ttf"));
     const std::filesystem::path cache = directory.Path() / "cache";
     std::ofstream(directory.Path() / "none.conf") << FontConfiguration(cache, "");
     std::ofstream(directory.Path() / "other.conf") << FontConfiguration(cache, fonts.string());

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -73,6 +74,9 @@ int SignalASave(const fs::path& path, int signal, std::mt19937& random, std::chr
         return -1;
     if (saver == 0) {
         close(pipeEnds[0]);
+        // As a program starts, whatever the test runner ignores (a shell's background job ignores SIGINT).
+        for (const int ending : {SIGTERM, SIGINT, SIGHUP})
+            std::signal(ending, SIG_DFL);
         SaveForever(path, pipeEnds[1]);
     }
     close(pipeEnds[1]);

@@ -495,7 +495,9 @@ TEST_P(SoakTest, EveryEventKeepsTheInvariants)
     const int startDraws = DrawCount;
 
     const int events = EventsPerHistory(history.events);
-    constexpr int WarmUpEvents = 1000;
+    // Long enough for the rarer paths (every dialog, a save of a long history) to have been taken
+    // once, so that what grows after it is what the events pile up.
+    constexpr int WarmUpEvents = 5000;
     long peakAfterWarmUp = PeakResidentKibibytes();
     std::array<long, 14> eventsInView{};
     long starts = 1, dialogs = 0, menuItems = 0, greyedItems = 0, outside = 0;
