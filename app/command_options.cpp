@@ -19,6 +19,14 @@ constexpr std::array PlayEvents{
 };
 
 constexpr std::array Options{
+    CommandOption{"RESULTS",
+                  "",
+                  "open the results file RESULTS, as a file manager's \"Open with\" does: start the program, or bring "
+                  "the running copy to the front, and show the import dialog for RESULTS, as a drop on the main "
+                  "window does",
+                  {},
+                  "Import writes the history and the program goes on with it, Cancel leaves it as it was; RESULTS is "
+                  "never changed. While a view or a dialog is open, a message says to close it first."},
     CommandOption{"--history",
                   "FILE",
                   "use the draw history in FILE (CSV) instead of the user's data file, and save new draws there; "
@@ -34,16 +42,23 @@ constexpr std::array Options{
                   "the history in use (that of --history, else the user's data file), print what changed and exit",
                   {},
                   "No display is needed. A data file that does not exist yet is made from the built-in history. "
-                  "The summary says how many draws were added, how many missing draws were left between them "
-                  "(seven 0), how many missing draws were filled in, how many were unchanged, the conflicts and the "
-                  "skipped lines; then each conflict is listed with both sets of numbers, and the skipped lines as "
-                  "RESULTS:LINE: why (up to 20, then how many more). The history is written as a saved draw is, "
-                  "whole or not at all; RESULTS is never changed. With a display, dropping a results file on the "
-                  "main window shows the same summary in a dialog. What a results file may hold is described below."},
+                  "The summary says first how the file was read (the separator, the columns of the date, the "
+                  "numbers, the bonus and a sequence number, the columns ignored, the dates covered), then how many "
+                  "draws were added, how many missing draws were left between them (seven 0), how many missing "
+                  "draws were filled in, how many were unchanged, the conflicts, the skipped lines, the extra "
+                  "draws and the moved draws; then each conflict is listed with both sets of numbers, each moved "
+                  "draw, and the skipped lines grouped by reason, each with its count and first line, as "
+                  "RESULTS:LINE: COUNT lines why. The history is written as a saved draw is, whole or not at all; "
+                  "RESULTS is never changed, and a file of another game is refused whole. With a display, "
+                  "dropping a results file on the main window, or opening one with the program, shows the same "
+                  "summary in a dialog. What a results file may hold is described below."},
     CommandOption{"--dry-run", "", "with --import: print what would change and write nothing"},
     CommandOption{"--prefer-import", "",
                   "with --import: where the history and RESULTS hold one draw with other numbers, take the numbers "
                   "of RESULTS (the history keeps its own otherwise)"},
+    CommandOption{"--high-contrast", "",
+                  "draw every text in a colour that stands at least 4.5:1 against its ground, darker in its own "
+                  "hue where the usual one does not"},
     CommandOption{"--seed", "N",
                   "seed the random generator with N, a number from 0 to 4294967295, and each later seeding with "
                   "the next number, instead of the time of day, so that a run repeats"},

@@ -24,8 +24,10 @@
 
 namespace {
 
-constexpr std::string_view UsageHead = R"(Usage: tallyhex [OPTION]...
-Analyses the draw history of a 6-of-54 lotto game with a bonus number.
+constexpr std::string_view UsageHead = R"(Usage: tallyhex [OPTION]... [RESULTS]
+Analyses the draw history of a 6-of-54 lotto game with a bonus number. The built-in history is
+a generated sample, not the draws of a real game: bring your game's draws in with --import
+RESULTS, by opening a results file with the program, or by dropping one on the main window.
 
 )";
 
@@ -44,10 +46,12 @@ first draw (1987-06-03) on, without gaps: the draw's date as YYYY-MM-DD (Wednesd
 Saturdays), its six regular numbers and its bonus number, or seven 0 for a draw whose numbers
 are missing.
 
-Results file for --import: its separator (comma, semicolon, tab or blanks) and its date style
-(1987-06-03, 03/06/1987, 6/3/1987, Jun 3, 1987, Wed, 03 Jun 1987) are found from the file; a
-header line names the columns (date, n1..n6 or ball 1..ball 6, bonus; others are ignored),
-else each line is the date, the six numbers and the bonus number.
+Results file: its separator (comma, semicolon, tab or blanks) and its date style (1987-06-03,
+19870603, 03/06/1987, 6/3/87, Jun 3, 1987, Wed, 03 Jun 1987, 31-Mar-21, ...) are found from the
+file; a header line names the columns by their words (DRAW DATE, NUMBER DRAWN 1..6, Ball 1..6,
+Num1..Num6, Winning Numbers, BONUS NUMBER, Extra, SEQUENCE NUMBER; others are ignored), else each
+line is the date, the six numbers and the bonus number. A file of another game (numbers above
+54, no bonus, seven main numbers, other draw days) is refused whole.
 
 Exit status: 0 on success, 1 when an output file cannot be written, 2 for a bad command line,
 history file, event file or results file,
@@ -62,8 +66,10 @@ struct CommandLine {
     std::optional<std::string> screenshot;
     std::optional<std::string> state;
     std::optional<std::string> import;
+    std::optional<std::string> open;  // RESULTS, given by no option
     bool dryRun = false;
     bool preferImport = false;
+    bool highContrast = false;
     bool help = false;
     bool version = false;
 };
@@ -74,6 +80,14 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
     std::set<const CommandOption*> given;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (!option.empty() && option[0] != '-') {
+            if (line.open) {
+                error = "only one RESULTS may be given, not also " + option;
+                return std::nullopt;
+            }
+            line.open = option;
+            continue;
+        }
         const CommandOption* known = FindCommandOption(option);
         if (!known) {
             error = "unknown option " + option;
@@ -98,6 +112,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
         }
         if (option == "--prefer-import") {
             line.preferImport = true;
+            continue;
+        }
+        if (option == "--high-contrast") {
+            line.highContrast = true;
             continue;
         }
         std::optional<std::string>* target = nullptr;
@@ -140,6 +158,11 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
     }
     if (line.import && (line.play || line.screenshot || line.state || line.exportHistory)) {
         error = "--import cannot be combined with --play, --screenshot, --state or --export-history";
+        return std::nullopt;
+    }
+    if (line.open && (line.import || line.play || line.screenshot || line.state || line.exportHistory)) {
+        error = "RESULTS (" + *line.open
+            + ") cannot be combined with --import, --play, --screenshot, --state or --export-history";
         return std::nullopt;
     }
     return line;
@@ -314,17 +337,28 @@ int main(int argc, char** argv)
         }
     }
 
+    // The running copy that opens RESULTS has a folder of its own.
+    std::error_code ignored;
+    const std::string opened = line->open ? std::filesystem::absolute(*line->open, ignored).string() : std::string();
     TAnalyzerApp application(
         argc, argv,
         {.headless = headless,
          .noDisplay = "tallyhex: no display found; --screenshot, --state or --play run without one",
-         .speech = line->state.has_value()});
+         .speech = line->state.has_value(),
+         .highContrast = line->highContrast,
+         .openedFile = opened});
     if (!application.Start())
         return 0;  // another copy runs
     if (!headless) {
         if (!notice.empty()) {
             Print(stderr, notice + "\n");
             application.ShowMessage("Tallyhex Analyzer", notice);
+        }
+        if (!opened.empty()) {
+            application.OpenFileSoon(opened);
+        } else if (!line->history && SampleNoticeDue(dataFile)) {
+            application.ShowNote("The Built-in History", SampleNotice(dataFile));
+            RememberSampleNoticeShown(dataFile);
         }
         return application.Run();
     }

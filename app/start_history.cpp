@@ -6,6 +6,8 @@
 #include "history/text_lines.h"
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -57,4 +59,40 @@ bool InstallStartHistory(const std::optional<std::string>& historyFile, const st
     }
     KeptHistoryFile = kept;
     return true;
+}
+
+namespace {
+
+std::filesystem::path SampleNoticeMark(const std::string& dataFile)
+{
+    return std::filesystem::path(dataFile).parent_path() / "sample-notice-shown";
+}
+
+}  // namespace
+
+bool SampleNoticeDue(const std::string& dataFile)
+{
+    std::error_code ignored;
+    return !dataFile.empty() && !std::filesystem::exists(dataFile, ignored)
+        && !std::filesystem::exists(SampleNoticeMark(dataFile), ignored);
+}
+
+std::string SampleNotice(const std::string& dataFile)
+{
+    return "The history in use is the built-in one: a generated sample, not the draws of a real game, so what the "
+           "views show of it says nothing about any game.\n\n"
+           "To analyse your game, bring in its draws from the results file that its lottery publishes: drop the "
+           "file on the main window, open it with Tallyhex Analyzer, or run tallyhex --import RESULTS. The history "
+           "is then kept in "
+        + dataFile + ".\n\nThis box does not come again.";
+}
+
+void RememberSampleNoticeShown(const std::string& dataFile)
+{
+    // The folder is made as the first save makes it, for the user alone.
+    const std::filesystem::path folder = std::filesystem::path(dataFile).parent_path();
+    std::error_code ignored;
+    if (std::filesystem::create_directories(folder, ignored))
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
+    std::ofstream(SampleNoticeMark(dataFile));
 }

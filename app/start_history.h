@@ -20,3 +20,10 @@ enum class BadDataFile { SetAside, EndsTheRun };
 // - else the built-in history; saves stay in memory.
 bool InstallStartHistory(const std::optional<std::string>& historyFile, const std::string& dataFile,
                          BadDataFile badDataFile, std::string& error, std::string& notice);
+
+// The box of the first start with a display, while the user's data file does not exist yet: the
+// built-in history is a generated sample, and how a real game's draws come in. It is shown once:
+// a mark beside the data file, "sample-notice-shown", keeps it from coming again.
+bool SampleNoticeDue(const std::string& dataFile);
+std::string SampleNotice(const std::string& dataFile);
+void RememberSampleNoticeShown(const std::string& dataFile);

@@ -14,6 +14,8 @@ void RegisterWindowBenchmarks(const std::string& floor);
 void RegisterResponseBenchmarks(const std::string& floor);
 // Start-up and sessions of the program against bare Qt programs that write the same PNG.
 void RegisterStartupBenchmarks();
+// Import: the largest results file accepted, read and merged, in seconds and peak memory.
+void RegisterImportBenchmarks();
 
 // The seconds since an earlier time of the steady clock.
 double SecondsSince(const std::chrono::steady_clock::time_point& start);

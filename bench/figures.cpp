@@ -254,6 +254,12 @@ void SummaryReporter::PrintSummary(std::ostream& out) const
             verdict = met ? "met" : "MISSED";
             missed += !met;
         }
+        if (!hasBase && figure.limit > 0) {
+            goal = "<= " + text(figure.limit, figure.counter);
+            const bool met = value <= figure.limit;
+            verdict = met ? "met" : "MISSED";
+            missed += !met;
+        }
         std::snprintf(line, sizeof line, "%-9s %-58s %12s   %-44s %12s %7s %5s  %s\n", figure.group.c_str(),
                       label.c_str(), text(value, figure.counter).c_str(), hasBase ? figure.base.c_str() : "",
                       hasBase ? text(base, figure.counter).c_str() : "", ratio.c_str(), goal.c_str(), verdict.c_str());

@@ -18,6 +18,7 @@ struct Figure {
     std::string base;  // the benchmark it is set against; empty for none
     double goal = 0;  // the highest ratio that meets the goal; 0 for none
     std::string counter;  // empty for the time per iteration, else the counter of both
+    double limit = 0;  // without a base: the highest value (seconds, or the counter's) that meets the goal
 };
 
 void AddFigure(Figure figure);

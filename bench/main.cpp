@@ -85,6 +85,7 @@ int main(int argc, char** argv)
     RegisterWindowBenchmarks(floor);
     RegisterResponseBenchmarks(floor);
     RegisterStartupBenchmarks();
+    RegisterImportBenchmarks();
     if (!writeRatios.empty() || !checkRatios.empty())
         return MeasureRatios(writeRatios, checkRatios);
     SummaryReporter reporter;

@@ -7,6 +7,8 @@
 #include "figures.h"
 #include "framework/ids.h"
 #include "headless_program.h"
+#include "history/draw_calendar.h"
+#include "history/draw_history.h"
 #include "history/history_file.h"
 #include "support/child_process.h"
 
@@ -38,6 +40,8 @@ struct ChildSession {
     std::string binary{};
     std::vector<std::string> options{};  // OUT.png follows them
     std::string events{};  // empty: none
+    // Not empty: written to a file that the run imports with --dry-run, in place of OUT.png.
+    std::string results{};
     int draws = HeadlessProgram::BuiltInDraws;  // more: a history file of that many
     int iterations = 4;
     int repetitions = 10;
@@ -62,7 +66,15 @@ void RegisterChildRun(const std::string& name, const ChildSession& session)
                 command.insert(command.end(), {"--history", history.string()});
             }
             command.insert(command.end(), session.options.begin(), session.options.end());
-            command.push_back((*directory / "out.png").string());
+            if (session.results.empty()) {
+                command.push_back((*directory / "out.png").string());
+            } else {
+                const std::filesystem::path results = *directory / "results.csv";
+                std::ofstream(results) << session.results;
+                command.insert(
+                    command.end(),
+                    {"--history", (*directory / "history.csv").string(), "--dry-run", "--import", results.string()});
+            }
             return [directory, command] { return RunChild(command); };
         },
         0)
@@ -91,7 +103,34 @@ std::string WholeArchiveViews()
         + Button(id_FrequencyChart) + Button(id_OpenSubView);
 }
 
+// The largest results file accepted: 100000 lines of a lottery's download, each draw of the
+// calendar in turn with its sequence number (the extra draws of a date after the first round).
+std::string LargestResultsFile()
+{
+    constexpr int Lines = 100'000 - 1;
+    std::string text = "PRODUCT,DRAW NUMBER,SEQUENCE NUMBER,DRAW DATE,NUMBER DRAWN 1,NUMBER DRAWN 2,NUMBER DRAWN 3,"
+                       "NUMBER DRAWN 4,NUMBER DRAWN 5,NUMBER DRAWN 6,BONUS NUMBER\n";
+    for (int line = 0; line < Lines; ++line) {
+        const int drawIndex = line % MaxDrawCount;
+        text += "649," + std::to_string(drawIndex + 1) + "," + std::to_string(line / MaxDrawCount) + ","
+            + Calendar::IsoDate(drawIndex);
+        for (int position = 0; position < 7; ++position)
+            text += "," + std::to_string((drawIndex * 7 + position * 11 + line) % 54 + 1);
+        text += "\n";
+    }
+    return text;
+}
+
 }  // namespace
+
+void RegisterImportBenchmarks()
+{
+    const std::string name = "Import/tallyhex --import 100000 lines --dry-run";
+    RegisterChildRun(name,
+                     {.binary = TALLYHEX_BINARY, .results = LargestResultsFile(), .iterations = 2, .repetitions = 3});
+    AddFigure({"Import", name, "", 0, "", 0.5});
+    AddFigure({"Import", name, "", 0, PeakCounter, 150});
+}
 
 void RegisterStartupBenchmarks()
 {

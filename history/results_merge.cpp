@@ -2,11 +2,60 @@
 
 #include "history/draw_calendar.h"
 
+#include <algorithm>
+
 namespace {
+
+// "1,512"
+std::string GroupedDigits(int count)
+{
+    std::string digits = std::to_string(count);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
 
 std::string Counted(int count, std::string_view one, std::string_view many)
 {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+    return GroupedDigits(count) + " " + std::string(count == 1 ? one : many);
+}
+
+std::string WeekdayAndDate(const Calendar::CalendarDate& date)
+{
+    return std::string(Calendar::WeekdayNames[Calendar::WeekdayOf(date)]) + " " + Calendar::DateName(date);
+}
+
+Calendar::CalendarDate DrawDay(int drawIndex)
+{
+    const Calendar::DrawDay day = Calendar::DrawDate(drawIndex);
+    return {day.year, day.month, day.day};
+}
+
+// The skipped lines, each reason once, in the order of its first line.
+std::string SkippedGroups(const std::vector<SkippedLine>& skipped, std::string_view resultsName)
+{
+    struct Group {
+        const SkippedLine* first;
+        int count;
+    };
+    std::vector<Group> groups;
+    for (const SkippedLine& line : skipped) {
+        const auto group = std::find_if(groups.begin(), groups.end(),
+                                        [&](const Group& known) { return known.first->reason == line.reason; });
+        if (group == groups.end())
+            groups.push_back({&line, 1});
+        else
+            ++group->count;
+    }
+    std::string text;
+    for (const Group& group : groups) {
+        text += std::string(resultsName) + ":" + std::to_string(group.first->line) + ": "
+            + Counted(group.count, "line ", "lines ") + group.first->reason;
+        if (!group.first->detail.empty())
+            text += group.count == 1 ? ": " + group.first->detail : " (first: " + group.first->detail + ")";
+        text += "\n";
+    }
+    return text;
 }
 
 // "7 23 24 27 28 30 bonus 46"
@@ -56,7 +105,9 @@ ImportReport DescribeImport(const ResultsReading& reading, const ResultsMerge& m
     ImportReport report;
     const int conflicts = static_cast<int>(merge.conflicts.size());
     const int skipped = static_cast<int>(reading.skipped.size());
-    report.summary = Counted(merge.added, "draw added", "draws added") + "\n"
+    for (const std::string& line : reading.readAs)
+        report.summary += line + "\n";
+    report.summary += Counted(merge.added, "draw added", "draws added") + "\n"
         + Counted(merge.missingBetween, "missing draw left between them", "missing draws left between them") + "\n"
         + Counted(merge.filled, "missing draw filled in", "missing draws filled in") + "\n"
         + Counted(merge.unchanged, "draw unchanged", "draws unchanged") + "\n"
@@ -65,15 +116,19 @@ ImportReport DescribeImport(const ResultsReading& reading, const ResultsMerge& m
                : preferResults ? ": the results' numbers are taken"
                                : ": the history keeps its numbers")
         + "\n" + Counted(skipped, "line skipped", "lines skipped") + "\n";
+    if (reading.extraDraws > 0)
+        report.summary += Counted(reading.extraDraws, "extra draw", "extra draws")
+            + " of a date beside its main draw passed over\n";
+    if (!reading.moved.empty())
+        report.summary += Counted(static_cast<int>(reading.moved.size()), "draw", "draws")
+            + " dated a day or two off a draw day moved onto it\n";
     for (const ImportConflict& conflict : merge.conflicts)
         report.details += "Conflict on " + Calendar::IsoDate(conflict.drawIndex) + ": the history has "
             + NumbersText(conflict.history) + ", the results " + NumbersText(conflict.results) + "\n";
-    for (int index = 0; index < skipped && index < SkippedListed; ++index)
-        report.details += std::string(resultsName) + ":" + std::to_string(reading.skipped[index].line) + ": "
-            + reading.skipped[index].why + "\n";
-    if (skipped > SkippedListed)
-        report.details
-            += "... and " + Counted(skipped - SkippedListed, "more line skipped", "more lines skipped") + "\n";
+    for (const MovedDraw& moved : reading.moved)
+        report.details += std::string(resultsName) + ":" + std::to_string(moved.line) + ": moved from "
+            + WeekdayAndDate(moved.dated) + " to the draw of " + WeekdayAndDate(DrawDay(moved.drawIndex)) + "\n";
+    report.details += SkippedGroups(reading.skipped, resultsName);
     return report;
 }
 

@@ -34,17 +34,19 @@ struct ResultsMerge {
 ResultsMerge MergeResults(std::span<const DrawRecord> history, std::span<const ResultsDraw> results,
                           bool preferResults);
 
-// What an import does, for the user to read: summary, one count a line:
+// What an import does, for the user to read: summary, how the file was read (its separator, the
+// columns of the date, the numbers and the bonus, those ignored, the dates it covers), then one
+// count a line:
 //   3 draws added
 //   1 missing draw left between them
 //   ...
-// and details, each conflict with both sets of numbers, then the skipped lines as
-// "RESULTS:LINE: why", at most skippedListed of them and then how many more.
+// and details, each conflict with both sets of numbers, each moved draw, then the skipped lines
+// grouped by reason, each reason once with its count and first line:
+//   "RESULTS:2: 1,512 lines before the first draw, June 3, 1987 (first: May 30, 1987)".
 struct ImportReport {
     std::string summary;
     std::string details;
 };
-constexpr int SkippedListed = 20;
 
 ImportReport DescribeImport(const ResultsReading& reading, const ResultsMerge& merge, std::string_view resultsName,
                             bool preferResults);

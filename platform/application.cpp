@@ -64,6 +64,7 @@ Application::Application(std::string name, int& argc, char** argv, Options optio
     : name_(std::move(name)), options_(options)
 {
     TheApplication = this;
+    UseHighContrast(options_.highContrast);
     if (options_.headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The peer needs the toolkit's application object before any widget exists.
@@ -393,12 +394,32 @@ void Application::DropFile(const std::string& path)
     droppedFile_.clear();
 }
 
-void Application::ShowMessage(const std::string& caption, const std::string& text)
+void Application::OpenFileSoon(const std::string& path)
+{
+    QTimer::singleShot(0, &peer_->frame, [this, path] {
+        if (!MainWindow())
+            return;
+        if (!TakesDroppedFile()) {
+            ShowMessage(MainWindow()->Caption(),
+                        path + " is not opened: close the window or dialog in front first, then open it again.");
+            return;
+        }
+        DropFile(path);
+        ProcessPending();
+    });
+}
+
+void Application::ShowMessage(const std::string& caption, const std::string& text) { ShowBox(caption, text, false); }
+
+void Application::ShowNote(const std::string& caption, const std::string& text) { ShowBox(caption, text, true); }
+
+void Application::ShowBox(const std::string& caption, const std::string& text, bool note)
 {
     if (options_.headless) {
         std::fprintf(stderr, "%s\n", text.c_str());
         return;
     }
-    QMessageBox::critical(peer_->frame.isVisible() ? &peer_->frame : nullptr, QString::fromStdString(caption),
-                          QString::fromStdString(text));
+    QMessageBox box(note ? QMessageBox::Information : QMessageBox::Critical, QString::fromStdString(caption),
+                    QString::fromStdString(text), QMessageBox::Ok, peer_->frame.isVisible() ? &peer_->frame : nullptr);
+    box.exec();
 }

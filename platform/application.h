@@ -22,6 +22,11 @@ public:
         std::string noDisplay = "no display found";
         // Every window says what it shows in words, as it does while a screen reader listens.
         bool speech = false;
+        // Every text in the high-contrast palette (UseHighContrast).
+        bool highContrast = false;
+        // A file to open, as a file manager's "Open with" gives it: while another copy runs, it
+        // is handed to that copy, which opens it as a file dropped on it.
+        std::string openedFile = {};
     };
 
     Application(std::string name, int& argc, char** argv, Options options);
@@ -101,8 +106,10 @@ public:
     // while a dialog is open, the dialog's.
     bool Screenshot(std::string& png, std::string& error);
 
-    // A modal message box with an OK button (on stderr when headless).
+    // A modal message box with an OK button (on stderr when headless), for what went wrong, or
+    // as a note for what the user should know.
     void ShowMessage(const std::string& caption, const std::string& text);
+    void ShowNote(const std::string& caption, const std::string& text);
     // A modal box that says what failed and offers Retry and Cancel; true for Retry. Headless, the
     // text goes to stderr and the answer is Cancel.
     bool OfferRetry(const std::string& caption, const std::string& text);
@@ -118,6 +125,9 @@ public:
     bool TakesDroppedFile() const;
     void DropFile(const std::string& path);
     const std::string& DroppedFile() const { return droppedFile_; }
+    // Opens a file as a drop once the pending events are handled, from the message loop; while
+    // the window in front takes no drop, a message says so instead.
+    void OpenFileSoon(const std::string& path);
 
     bool SpeechWanted() const override;
     // A screen reader came or went.
@@ -127,8 +137,9 @@ private:
     void Close(Window& window) override;
     void ScheduleProcessing() override;
     void OpenChannel(const std::string& path);
-    void AskRunningCopyToShow(const std::string& path);
+    void AskRunningCopyToShow(const std::string& path, const std::string& file);
     void ShowFront();
+    void ShowBox(const std::string& caption, const std::string& text, bool note);
 
     std::string name_;
     Options options_;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -76,7 +77,7 @@ bool Application::PreviousInstanceRunning()
         else {
             ::close(lockDescriptor_);
             lockDescriptor_ = -1;
-            AskRunningCopyToShow(folder + "/tallyhex.socket");
+            AskRunningCopyToShow(folder + "/tallyhex.socket", options_.openedFile);
             return true;
         }
     }
@@ -89,7 +90,34 @@ bool Application::PreviousInstanceRunning()
     return false;
 }
 
-// The channel is a Unix socket beside the lock; a connection to it is the whole request.
+namespace {
+
+// What a request to the running copy holds: the file it is asked to open, or nothing. The
+// sender writes it at once and closes; a sender that stalls is not waited for long.
+std::string RequestText(int request)
+{
+    constexpr std::size_t Limit = 4096;
+    constexpr int WaitMilliseconds = 1000;
+    std::string text;
+    char buffer[512];
+    while (text.size() <= Limit) {
+        pollfd ready{request, POLLIN, 0};
+        if (::poll(&ready, 1, WaitMilliseconds) <= 0)
+            return {};
+        const ssize_t got = ::read(request, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0 ? text : std::string();
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return {};
+}
+
+}  // namespace
+
+// The channel is a Unix socket beside the lock; a connection to it is the whole request to come
+// to the front, and the file to open, if any, is what it sends.
 void Application::OpenChannel(const std::string& path)
 {
     sockaddr_un address{};
@@ -111,20 +139,32 @@ void Application::OpenChannel(const std::string& path)
             const int request = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
             if (request < 0)
                 break;
+            const std::string file = RequestText(request);
             ::close(request);
             peer_->frame.ComeToFront();
+            if (!file.empty())
+                OpenFileSoon(file);
         }
     });
 }
 
-void Application::AskRunningCopyToShow(const std::string& path)
+void Application::AskRunningCopyToShow(const std::string& path, const std::string& file)
 {
     sockaddr_un address{};
     const int request = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (request < 0)
         return;
     // A copy still starting has no channel yet; it comes to the front by itself.
-    if (SocketAddress(path, address))
-        ::connect(request, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    if (SocketAddress(path, address)
+        && ::connect(request, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        for (std::size_t sent = 0; sent < file.size();) {
+            const ssize_t wrote = ::send(request, file.data() + sent, file.size() - sent, MSG_NOSIGNAL);
+            if (wrote < 0 && errno == EINTR)
+                continue;
+            if (wrote <= 0)
+                break;
+            sent += static_cast<std::size_t>(wrote);
+        }
+    }
     ::close(request);
 }

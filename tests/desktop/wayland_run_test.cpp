@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,6 +96,9 @@ TEST(WaylandRunTest, UnderWestonTheMainWindowIsTitledFixedInSizeAndDrawnAndTheTe
     programEnvironment["WAYLAND_DISPLAY"] = socket;
     programEnvironment["QT_QPA_PLATFORM"] = "wayland";
     programEnvironment["XDG_DATA_HOME"] = (runtime / "data").string();
+    // As after the first start: the box that says the built-in history is a sample was shown.
+    std::filesystem::create_directories(runtime / "data" / "tallyhex");
+    std::ofstream(runtime / "data" / "tallyhex" / "sample-notice-shown");
     ChildProcess program({{TALLYHEX_BINARY}, programEnvironment});
     Toplevel window;
     ASSERT_TRUE(WaitUntil([&] {

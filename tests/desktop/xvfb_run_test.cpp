@@ -3,7 +3,8 @@
 // that Escape ends; closing the window closes the view, and closing it again ends the program
 // with status 0. At a scale factor of 2 the window keeps its logical size and draws its texts at
 // the screen's resolution. A results file dragged onto the main window by the desktop's
-// drag-and-drop protocol opens the import dialog, whose Import writes the history.
+// drag-and-drop protocol opens the import dialog, whose Import writes the history; so does a results
+// file opened with the program, at its start or in the copy that runs.
 
 #include "support/child_process.h"
 #include "support/wait_until.h"
@@ -288,32 +289,40 @@ TEST_F(WindowManagerTest, UnderOpenboxTheDesktopPathsBehave)
 INSTANTIATE_TEST_SUITE_P(ScaleFactors, XvfbRunTest, testing::Values(1, 2),
                          [](const testing::TestParamInfo<int>& info) { return "Scale" + std::to_string(info.param); });
 
-class XvfbDropTest : public XDisplayTest {};
+class XvfbDropTest : public XDisplayTest {
+protected:
+    // The draw after the built-in history's last one.
+    const std::string Results = "Draw Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Ball 6;Bonus\n22/02/1997;1;2;3;4;5;6;7\n";
+
+    // Waits for the box or dialog of the caption, gives it the key and waits until it is gone.
+    void Answer(const std::string& caption, const std::string& key, ChildProcess& program)
+    {
+        SCOPED_TRACE(caption + ", " + key);
+        ::Window dialog = 0;
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindWindow("^" + caption + "$")) != 0; })) << program.Output();
+        const RunResult pressed = Xdotool({"windowfocus", "--sync", std::to_string(dialog), "key", key});
+        ASSERT_EQ(pressed.status, 0) << pressed.output;
+        EXPECT_TRUE(WaitUntil([&] { return FindWindow("^" + caption + "$") == 0; })) << "it stays open";
+    }
+};
 
 TEST_F(XvfbDropTest, AResultsFileDroppedOnTheMainWindowIsImportedWhenTheDialogSaysImport)
 {
-    // The draw after the built-in history's last one.
     const std::filesystem::path results = scratch_.Path() / "results.csv";
-    std::ofstream(results) << "Draw Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Ball 6;Bonus\n22/02/1997;1;2;3;4;5;6;7\n";
+    std::ofstream(results) << Results;
     const std::filesystem::path dataFile = scratch_.Path() / "data" / "tallyhex" / "history.csv";
     ChildProcess program({{TALLYHEX_BINARY}, programEnvironment_, {}, true});
     ASSERT_TRUE(program.Started());
-    ::Window frame = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindow("^Tallyhex Analyzer$")) != 0; })) << program.Output();
     XWindowAttributes attributes{};
     int frameX = 0;
     int frameY = 0;
-    ASSERT_TRUE(WaitUntilViewable(frame, attributes, frameX, frameY));
+    const ::Window frame = ShownMainWindow(attributes, frameX, frameY);
+    ASSERT_NE(frame, ::Window(0)) << program.Output();
 
     // Dropped on the emblem's panel, the file opens the dialog; a key ends it.
     const auto dropAndPress = [&](const std::string& key) {
-        SCOPED_TRACE(key);
         ASSERT_TRUE(DropFile(display_.get(), frame, frameX + 320, frameY + 150, results)) << program.Output();
-        ::Window dialog = 0;
-        ASSERT_TRUE(WaitUntil([&] { return (dialog = FindWindow("^Import Results$")) != 0; })) << program.Output();
-        const RunResult pressed = Xdotool({"windowfocus", "--sync", std::to_string(dialog), "key", key});
-        ASSERT_EQ(pressed.status, 0) << pressed.output;
-        EXPECT_TRUE(WaitUntil([&] { return FindWindow("^Import Results$") == 0; })) << "the dialog stays open";
+        Answer("Import Results", key, program);
     };
     // Escape is Cancel and leaves the data file unwritten; Return presses Import, which writes it.
     dropAndPress("Escape");
@@ -336,6 +345,63 @@ TEST_F(XvfbDropTest, AResultsFileDroppedOnTheMainWindowIsImportedWhenTheDialogSa
 
     RequestClose(display_.get(), frame);
     EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << program.Output();
+}
+
+TEST_F(XvfbDropTest, AResultsFileOpenedWithTheProgramShowsTheImportDialogAtStartAndInTheRunningCopy)
+{
+    // In a folder of its own: the running copy is given the file's whole path.
+    const std::filesystem::path folder = scratch_.Path() / "downloads";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "results.csv") << Results;
+    const std::filesystem::path dataFile = scratch_.Path() / "data" / "tallyhex" / "history.csv";
+    ChildProcess program({{TALLYHEX_BINARY, "results.csv"}, programEnvironment_, folder, true});
+    ASSERT_TRUE(program.Started());
+    Answer("Import Results", "Escape", program);
+    ::Window frame = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindow("^Tallyhex Analyzer$")) != 0; })) << program.Output();
+    EXPECT_FALSE(std::filesystem::exists(dataFile));
+
+    // A second start with the file hands it to the running copy and ends at once.
+    const RunResult second = RunProgram({{TALLYHEX_BINARY, "results.csv"}, programEnvironment_, folder, true});
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(second.output, "");
+    Answer("Import Results", "Return", program);
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(dataFile); })) << program.Output();
+    EXPECT_TRUE(ReadFile(dataFile).ends_with("\n1997-02-19,15,28,38,39,40,48,29\n1997-02-22,1,2,3,4,5,6,7\n"));
+
+    RequestClose(display_.get(), frame);
+    EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << program.Output();
+}
+
+TEST_F(XvfbDropTest, TheFirstStartWithoutAHistorySaysOnceThatTheBuiltInOneIsASample)
+{
+    const std::filesystem::path mark = scratch_.Path() / "data" / "tallyhex" / "sample-notice-shown";
+    std::filesystem::remove(mark);
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first start" : "second start");
+        ChildProcess program({{TALLYHEX_BINARY}, programEnvironment_, {}, true});
+        XWindowAttributes attributes{};
+        int frameX = 0;
+        int frameY = 0;
+        const ::Window frame = ShownMainWindow(attributes, frameX, frameY);
+        ASSERT_NE(frame, ::Window(0)) << program.Output();
+        if (first) {
+            Answer("The Built-in History", "Return", program);
+            EXPECT_TRUE(std::filesystem::exists(mark));
+        } else {
+            // The main window takes a click, which a box in front would keep from it.
+            const RunResult click
+                = Xdotool({"mousemove", "--sync", std::to_string(frameX + 10 + 114),
+                           std::to_string(frameY + attributes.height - 440 + 260 + 17), "click", "1"});
+            ASSERT_EQ(click.status, 0) << click.output;
+            EXPECT_TRUE(WaitUntil([&] { return WindowName(display_.get(), frame) == "Frequency Analyzer"; }));
+            EXPECT_EQ(FindWindow("^The Built-in History$"), ::Window(0));
+            RequestClose(display_.get(), frame);
+        }
+        RequestClose(display_.get(), frame);
+        EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << program.Output();
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch_.Path() / "data" / "tallyhex" / "history.csv"));
 }
 
 }  // namespace

@@ -68,6 +68,13 @@ void CheckResultsReading(std::string_view content)
     }
     for (std::size_t index = 1; index < reading.skipped.size(); ++index)
         Require(reading.skipped[index - 1].line <= reading.skipped[index].line, "skipped lines are in order");
+    for (const MovedDraw& moved : reading.moved)
+        Require(std::any_of(reading.draws.begin(), reading.draws.end(),
+                            [&](const ResultsDraw& draw) {
+                                return draw.line == moved.line && draw.drawIndex == moved.drawIndex;
+                            }),
+                "a moved draw is one of the draws");
+    Require(!reading.readAs.empty(), "a reading says how the file was read");
 
     // Three draws, the middle one missing.
     const DrawRecord history[] = {{{1, 2, 3, 4, 5, 6, 7}}, {}, {{8, 9, 10, 11, 12, 13, 14}}};

@@ -59,7 +59,8 @@ std::vector<std::string> SkippedLines(const ResultsReading& reading)
 {
     std::vector<std::string> lines;
     for (const SkippedLine& skipped : reading.skipped)
-        lines.push_back(std::to_string(skipped.line) + ": " + skipped.why);
+        lines.push_back(std::to_string(skipped.line) + ": " + skipped.reason
+                        + (skipped.detail.empty() ? "" : ": " + skipped.detail));
     return lines;
 }
 
@@ -156,25 +157,26 @@ TEST(ResultsImportTest, ShapesAndDateStylesReadAsTheSameDraws)
         EXPECT_EQ(Counts(imported), "2 1 1 1 0 0");
         EXPECT_TRUE(imported.merge.changed);
         EXPECT_EQ(HistoryLines(imported.merge.draws), merged);
-        EXPECT_EQ(imported.report.summary,
-                  "2 draws added\n"
-                  "1 missing draw left between them\n"
-                  "1 missing draw filled in\n"
-                  "1 draw unchanged\n"
-                  "0 conflicts\n"
-                  "0 lines skipped\n");
+        EXPECT_PRED2([](const std::string& summary, const char* counts) { return summary.ends_with(counts); },
+                     imported.report.summary,
+                     "2 draws added\n"
+                     "1 missing draw left between them\n"
+                     "1 missing draw filled in\n"
+                     "1 draw unchanged\n"
+                     "0 conflicts\n"
+                     "0 lines skipped\n");
     }
 }
 
 TEST(ResultsImportTest, LinesWithoutADrawAreSkippedWithTheirReasons)
 {
     const Imported imported = Import(std::string("date,n1,n2,n3,n4,n5,n6,bonus\n"
-                                                 "1987-06-04,1,2,3,4,5,6,7\n"
+                                                 "1987-06-28,1,2,3,4,5,6,7\n"
                                                  "1987-05-30,1,2,3,4,5,6,7\n"
                                                  "2077-02-17,1,2,3,4,5,6,7\n"
                                                  "1987-02-30,1,2,3,4,5,6,7\n"
                                                  "yesterday,1,2,3,4,5,6,7\n"
-                                                 "1987-06-17,1,2,3,4,5,6,55\n"
+                                                 "1987-06-17,1,2,3,4,5,6,155\n"
                                                  "1987-06-17,1,2,3,4,5,0,8\n"
                                                  "1987-06-17,1,2,3,4,5,5,7\n"
                                                  "1987-06-17,1,2,3,4,5,6\n"
@@ -189,24 +191,23 @@ TEST(ResultsImportTest, LinesWithoutADrawAreSkippedWithTheirReasons)
     ASSERT_TRUE(imported.reading.read) << imported.reading.error;
     EXPECT_EQ(SkippedLines(imported.reading),
               (std::vector<std::string>{
-                  "2: June 4, 1987 is no draw day: a Thursday",
-                  "3: May 30, 1987 is before the first draw, June 3, 1987",
-                  "4: February 17, 2077 is past the last draw of the calendar, "
-                  "February 13, 2077",
-                  "5: \"1987-02-30\" is not a date",
-                  "6: \"yesterday\" is not a date",
-                  "7: 55 is not a number from 1 to 54",
-                  "8: 0 is not a number from 1 to 54",
-                  "9: 5 appears twice",
-                  "10: \"bonus\" is empty",
-                  "11: \"x\" is not a number",
-                  "12: \"n3\" is empty",
-                  "13: June 20, 1987 is also on line 14 with other numbers: both "
-                  "are skipped",
-                  "14: June 20, 1987 is also on line 13 with other numbers: both "
-                  "are skipped",
-                  "16: June 24, 1987 is the same draw as on line 15",
-                  "18: the line is longer than 4096 characters",
+                  "2: on no draw day: June 28, 1987, a Sunday",
+                  "3: before the first draw, June 3, 1987: May 30, 1987",
+                  "4: past the last draw of the calendar, February 13, 2077: February 17, 2077",
+                  "5: with a date that cannot be read: \"1987-02-30\"",
+                  "6: with a date that cannot be read: \"yesterday\"",
+                  "7: with a number that is not one from 1 to 54: 155 is not a number from 1 to 54",
+                  "8: with a number that is not one from 1 to 54: 0 is not a number from 1 to 54",
+                  "9: with a number twice: 5 appears twice",
+                  "10: with an empty number column: \"bonus\" is empty",
+                  "11: with a number that is not one from 1 to 54: \"x\" is not a number",
+                  "12: with an empty number column: \"n3\" is empty",
+                  "13: giving a date that another line gives with other numbers: both are skipped: June 20, 1987, also "
+                  "on line 14",
+                  "14: giving a date that another line gives with other numbers: both are skipped: June 20, 1987, also "
+                  "on line 13",
+                  "16: repeating the draw of an earlier line: June 24, 1987, as on line 15",
+                  "18: longer than 4096 characters",
               }));
     // Draw 6 (line 15) and draw 7 (line 17) remain, after the missing draws 4 and 5.
     EXPECT_EQ(Counts(imported), "2 2 0 0 0 15");
@@ -224,7 +225,7 @@ TEST(ResultsImportTest, AWrongWeekdayIsSkipped)
     const Imported imported = Import("Thu, 03 Jun 1987 1 2 3 4 5 6 7\nSat, 06 Jun 1987 1 2 3 4 5 6 7\n");
     ASSERT_TRUE(imported.reading.read) << imported.reading.error;
     EXPECT_EQ(SkippedLines(imported.reading),
-              std::vector<std::string>{"1: \"Thu, 03 Jun 1987\": June 3, 1987 is a Wednesday"});
+              std::vector<std::string>{"1: with a wrong weekday: \"Thu, 03 Jun 1987\": June 3, 1987 is a Wednesday"});
     EXPECT_EQ(Counts(imported), "0 0 1 0 0 1");
 }
 
@@ -248,8 +249,8 @@ TEST(ResultsImportTest, DayAndMonthOrderIsSettledForTheWholeFile)
          "results.csv: the order of day and month cannot be settled: 07/11/1987 (line 1) reads as Saturday "
          "November 7, 1987 (day first) or as Saturday July 11, 1987 (month first)"},
         {"neither reading gives draw days everywhere", "03/06/1987 1 2 3 4 5 6 7\n06/03/1987 1 2 3 4 5 6 7\n", "",
-         "results.csv: the order of day and month cannot be settled: 03/06/1987 (line 1) reads as Wednesday June "
-         "3, 1987 (day first) or as Friday March 6, 1987 (month first)"},
+         "results.csv: the order of day and month cannot be settled: 03/06/1987 (line 1) is a draw day only day first "
+         "(Wednesday June 3, 1987), 06/03/1987 (line 2) only month first (Wednesday June 3, 1987)"},
         {"the two orders on two lines", "13/06/1987 1 2 3 4 5 6 7\n06/13/1987 1 2 3 4 5 6 7\n", "",
          "results.csv: the dates put the day first on line 1 (13/06/1987) and the month first on line 2 "
          "(06/13/1987)"},
@@ -333,18 +334,31 @@ TEST(ResultsImportTest, AConflictKeepsTheHistoryUnlessTheResultsArePreferred)
     EXPECT_EQ(preferred.report.details, conflicts);
 }
 
-TEST(ResultsImportTest, TheReportListsTwentySkippedLinesAndCountsTheRest)
+TEST(ResultsImportTest, TheReportGroupsSkippedLinesByReasonAndListsTheMovedDraws)
 {
     std::string source = "1987-06-03 1 2 3 4 5 6 7\n";
-    for (int line = 2; line <= 24; ++line)
-        source += "1987-06-04 1 2 3 4 5 6 7\n";
+    for (int line = 2; line <= 1513; ++line)
+        source += "1987-05-30 1 2 3 4 5 6 7\n";
+    source += "1987-06-06 1 2 3 4 5 6 7\n"  // line 1514
+              "1987-06-10 8 9 10 11 12 13 14\n"
+              "1987-06-20 1 2 3 4 5 6 7\n"
+              "1987-06-24 1 2 3 4 5 6 7\n"
+              "1987-06-07 1 2 3 4 5 6 7\n"  // a Sunday after a draw of the file
+              "1987-06-12 8 9 10 11 12 13 14\n"  // a Friday before a free Saturday
+              "1987-06-16 8 9 10 11 12 13 14\n";  // a Tuesday before a free Wednesday
     const Imported imported = Import(source);
-    EXPECT_EQ(imported.reading.skipped.size(), 23u);
-    EXPECT_TRUE(imported.report.summary.ends_with("23 lines skipped\n"));
-    std::string expected;
-    for (int line = 2; line <= 21; ++line)
-        expected += "results.csv:" + std::to_string(line) + ": June 4, 1987 is no draw day: a Thursday\n";
-    EXPECT_EQ(imported.report.details, expected + "... and 3 more lines skipped\n");
+    ASSERT_TRUE(imported.reading.read) << imported.reading.error;
+    EXPECT_TRUE(imported.report.summary.ends_with("1,513 lines skipped\n"
+                                                  "2 draws dated a day or two off a draw day moved onto it\n"))
+        << imported.report.summary;
+    EXPECT_EQ(
+        imported.report.details,
+        "Conflict on 1987-06-13: the history has 15 16 17 18 19 20 bonus 21, the results 8 9 10 11 12 13 bonus 14\n"
+        "results.csv:1519: moved from Friday June 12, 1987 to the draw of Saturday June 13, 1987\n"
+        "results.csv:1520: moved from Tuesday June 16, 1987 to the draw of Wednesday June 17, 1987\n"
+        "results.csv:2: 1,512 lines before the first draw, June 3, 1987 (first: May 30, 1987)\n"
+        "results.csv:1518: 1 line on no draw day: June 7, 1987, a Sunday\n");
+    EXPECT_EQ(HistoryLines(imported.merge.draws)[4], "1987-06-17,8,9,10,11,12,13,14");
 }
 
 TEST(ResultsImportTest, DatesArePlacedOnTheirDraws)
@@ -362,6 +376,377 @@ TEST(ResultsImportTest, DatesArePlacedOnTheirDraws)
     EXPECT_EQ(Calendar::PlaceDate({2000, 2, 29}).kind, Calendar::DatePlace::Kind::NoDrawDay);
     EXPECT_FALSE(Calendar::IsValidDate({2100, 2, 29}));
     EXPECT_TRUE(Calendar::IsValidDate({2000, 2, 29}));
+}
+
+// The draws a reading gives: "2025-02-08 21 25 27 32 37 38 20".
+std::vector<std::string> DrawLines(const ResultsReading& reading)
+{
+    std::vector<std::string> lines;
+    for (const ResultsDraw& draw : reading.draws) {
+        std::string line = Calendar::IsoDate(draw.drawIndex);
+        for (int position = 1; position <= 7; ++position)
+            line += " " + std::to_string(draw.record[position]);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Real draws, in the layouts that publishers use. The fitting ones are those of a 6-of-45 game
+// with a bonus drawn on Saturdays (Korea's Lotto, December 2024 to February 2025); the others
+// are those of the games the layouts come from.
+TEST(ResultsImportTest, PublishedLayoutsReadAsTheirDrawsOrAreRefusedWithTheReason)
+{
+    const struct {
+        const char* publisher;
+        std::string source;
+        std::vector<std::string> readAs;  // empty: the file is refused with error
+        std::vector<std::string> draws;
+        std::string error;
+        int extraDraws = 0;
+    } cases[] = {
+        {"Lotto 6/49 download, quoted, CRLF, an extra draw of the date",
+         "\"PRODUCT\",\"DRAW NUMBER\",\"SEQUENCE NUMBER\",\"DRAW DATE\",\"NUMBER DRAWN 1\",\"NUMBER DRAWN 2\",\"NUMBER "
+         "DRAWN 3\",\"NUMBER DRAWN 4\",\"NUMBER DRAWN 5\",\"NUMBER DRAWN 6\",\"BONUS NUMBER\"\r\n"
+         "\"649\",\"1150\",\"0\",\"2024-12-14\",\"8\",\"9\",\"18\",\"35\",\"39\",\"45\",\"25\"\r\n"
+         "\"649\",\"1150\",\"1\",\"2024-12-14\",\"2\",\"3\",\"9\",\"15\",\"27\",\"29\",\"0\"\r\n"
+         "\"649\",\"1151\",\"0\",\"2024-12-21\",\"2\",\"3\",\"9\",\"15\",\"27\",\"29\",\"8\"\r\n",
+         {
+             "Read as: fields separated by commas, the header on the first line",
+             "Date: column 4 \"DRAW DATE\", as in \"2024-12-14\"",
+             "Numbers: columns 5 to 10 (\"NUMBER DRAWN 1\" to \"NUMBER DRAWN 6\"); bonus: column 11 \"BONUS NUMBER\"",
+             "Draw type: column 3 \"SEQUENCE NUMBER\": the main draw of each date (0, else the first line) is taken",
+             "Ignored: columns 1 \"PRODUCT\", 2 \"DRAW NUMBER\"",
+             "Dates: December 14, 2024 to December 21, 2024",
+         },
+         {
+             "2024-12-14 8 9 18 35 39 45 25",
+             "2024-12-21 2 3 9 15 27 29 8",
+         },
+         "",
+         1},
+        {"Lotto 6/49 download, unquoted, no header",
+         "649,1151,0,2024-12-21,2,3,9,15,27,29,8\n"
+         "649,1151,1,2024-12-21,8,9,18,35,39,45,0\n649,1152,0,2024-12-28,30,31,32,35,36,37,5\n",
+         {
+             "Read as: fields separated by commas, no header line",
+             "Date: the first field or fields that give a date, as in \"2024-12-21\"",
+             "Numbers: the seven after the date, the last one the bonus",
+             "Draw type: field 3, the sequence number: the main draw of each date (0, else the first line) is taken",
+             "Ignored: any fields before the date and after the numbers",
+             "Dates: December 21, 2024 to December 28, 2024",
+         },
+         {
+             "2024-12-21 2 3 9 15 27 29 8",
+             "2024-12-28 30 31 32 35 36 37 5",
+         },
+         "",
+         1},
+        {"Kaggle-style 6/49, dates in words",
+         "Date,Num1,Num2,Num3,Num4,Num5,Num6,Bonus\n"
+         "\"December 28, 2024\",30,31,32,35,36,37,5\n\"January 4, 2025\",1,9,10,13,35,44,5\n",
+         {
+             "Read as: fields separated by commas, the header on the first line",
+             "Date: column 1 \"Date\", as in \"December 28, 2024\"",
+             "Numbers: columns 2 to 7 (\"Num1\" to \"Num6\"); bonus: column 8 \"Bonus\"",
+             "Dates: December 28, 2024 to January 4, 2025",
+         },
+         {
+             "2024-12-28 30 31 32 35 36 37 5",
+             "2025-01-04 1 9 10 13 35 44 5",
+         },
+         "",
+         0},
+        {"the same, tab-separated",
+         "Date\tNum1\tNum2\tNum3\tNum4\tNum5\tNum6\tBonus\n"
+         "December 28, 2024\t30\t31\t32\t35\t36\t37\t5\n",
+         {
+             "Read as: fields separated by tabs, the header on the first line",
+             "Date: column 1 \"Date\", as in \"December 28, 2024\"",
+             "Numbers: columns 2 to 7 (\"Num1\" to \"Num6\"); bonus: column 8 \"Bonus\"",
+             "Dates: December 28, 2024 to December 28, 2024",
+         },
+         {
+             "2024-12-28 30 31 32 35 36 37 5",
+         },
+         "",
+         0},
+        {"New York open data, numbers in one field, date-times",
+         "Draw Date,Winning Numbers,Bonus #,Extra #\n2025-01-04T00:00:00.000,01 09 10 13 35 44,05,\n"
+         "2025-01-11T00:00:00.000,\"04,08,22,26,32,38\",27,\n",
+         {
+             "Read as: fields separated by commas, the header on the first line",
+             "Date: column 1 \"Draw Date\", as in \"2025-01-04T00:00:00.000\"",
+             "Numbers: all in column 2 \"Winning Numbers\"; bonus: column 3 \"Bonus #\"",
+             "Ignored: column 4 \"Extra #\"",
+             "Dates: January 4, 2025 to January 11, 2025",
+         },
+         {
+             "2025-01-04 1 9 10 13 35 44 5",
+             "2025-01-11 4 8 22 26 32 38 27",
+         },
+         "",
+         0},
+        {"UK National Lottery download",
+         "DrawDate,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball,Ball Set,Machine,DrawNumber\n"
+         "18-Jan-2025,10,16,19,27,37,38,13,4,Arthur,3045\n11-Jan-2025,4,8,22,26,32,38,27,7,Merlin,3043\n",
+         {
+             "Read as: fields separated by commas, the header on the first line",
+             "Date: column 1 \"DrawDate\", as in \"18-Jan-2025\"",
+             "Numbers: columns 2 to 7 (\"Ball 1\" to \"Ball 6\"); bonus: column 8 \"Bonus Ball\"",
+             "Ignored: columns 9 to 11 (\"Ball Set\" to \"DrawNumber\")",
+             "Dates: January 11, 2025 to January 18, 2025",
+         },
+         {
+             "2025-01-11 4 8 22 26 32 38 27",
+             "2025-01-18 10 16 19 27 37 38 13",
+         },
+         "",
+         0},
+        {"a spreadsheet's semicolons, byte-order mark, CRLF, day first, two-digit years",
+         "\xEF\xBB\xBF"
+         "Date;N1;N2;N3;N4;N5;N6;Bonus\r\n25/01/25;30;31;34;39;41;45;7\r\n01/02/25;5;7;12;20;25;26;28\r\n"
+         "08/02/25;21;25;27;32;37;38;20\r\n",
+         {
+             "Read as: fields separated by semicolons, the header on the first line",
+             "Date: column 1 \"Date\", as in \"25/01/25\", the day before the month, years of two digits",
+             "Numbers: columns 2 to 7 (\"N1\" to \"N6\"); bonus: column 8 \"Bonus\"",
+             "Dates: January 25, 2025 to February 8, 2025",
+         },
+         {
+             "2025-01-25 30 31 34 39 41 45 7",
+             "2025-02-01 5 7 12 20 25 26 28",
+             "2025-02-08 21 25 27 32 37 38 20",
+         },
+         "",
+         0},
+        {"a leading weekday column, ordinal days",
+         "Day,Date,1st Number,2nd Number,3rd Number,4th Number,5th Number,6th Number,Bonus\n"
+         "Saturday,Saturday 8th February 2025,21,25,27,32,37,38,20\n",
+         {
+             "Read as: fields separated by commas, the header on the first line",
+             "Date: column 2 \"Date\", as in \"Saturday 8th February 2025\"",
+             "Numbers: columns 3 to 8 (\"1st Number\" to \"6th Number\"); bonus: column 9 \"Bonus\"",
+             "Ignored: column 1 \"Day\"",
+             "Dates: February 8, 2025 to February 8, 2025",
+         },
+         {
+             "2025-02-08 21 25 27 32 37 38 20",
+         },
+         "",
+         0},
+        {"year, month and day columns",
+         "Year,Month,Day,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball\n"
+         "2025,2,1,5,7,12,20,25,26,28\n",
+         {
+             "Read as: fields separated by commas, the header on the first line",
+             "Date: year, month and day in columns 1 to 3 (\"Year\" to \"Day\"), as in \"2025-2-1\"",
+             "Numbers: columns 4 to 9 (\"Ball 1\" to \"Ball 6\"); bonus: column 10 \"Bonus Ball\"",
+             "Dates: February 1, 2025 to February 1, 2025",
+         },
+         {
+             "2025-02-01 5 7 12 20 25 26 28",
+         },
+         "",
+         0},
+        {"month, day and year as three fields, no header, CR line ends",
+         "2,1,2025,5,7,12,20,25,26,28\r2,8,2025,21,25,27,32,37,38,20\r",
+         {
+             "Read as: fields separated by commas, no header line",
+             "Date: the first field or fields that give a date, as in \"2/1/2025\", the month before the day",
+             "Numbers: the seven after the date, the last one the bonus",
+             "Ignored: any fields before the date and after the numbers",
+             "Dates: February 1, 2025 to February 8, 2025",
+         },
+         {
+             "2025-02-01 5 7 12 20 25 26 28",
+             "2025-02-08 21 25 27 32 37 38 20",
+         },
+         "",
+         0},
+        {"compact dates, blanks",
+         "20250104 1 9 10 13 35 44 5\n20250111 4 8 22 26 32 38 27\n",
+         {
+             "Read as: fields separated by blanks, no header line",
+             "Date: the first field or fields that give a date, as in \"20250104\"",
+             "Numbers: the seven after the date, the last one the bonus",
+             "Ignored: any fields before the date and after the numbers",
+             "Dates: January 4, 2025 to January 11, 2025",
+         },
+         {
+             "2025-01-04 1 9 10 13 35 44 5",
+             "2025-01-11 4 8 22 26 32 38 27",
+         },
+         "",
+         0},
+        {"a draw moved to the next day",
+         "date,n1,n2,n3,n4,n5,n6,bonus\n2025-02-01,5,7,12,20,25,26,28\n2025-02-09,21,25,27,32,37,38,20\n",
+         {
+             "Read as: fields separated by commas, the header on the first line",
+             "Date: column 1 \"date\", as in \"2025-02-01\"",
+             "Numbers: columns 2 to 7 (\"n1\" to \"n6\"); bonus: column 8 \"bonus\"",
+             "Dates: February 1, 2025 to February 8, 2025",
+         },
+         {
+             "2025-02-01 5 7 12 20 25 26 28",
+             "2025-02-08 21 25 27 32 37 38 20",
+         },
+         "",
+         0},
+        {"results table with a winning-numbers column",
+         "Draw,Date,Winning Number 1,2,3,4,5,6,Additional Number,From Last\n"
+         "1157,01-Feb-25,5,7,12,20,25,26,28,\n1158,08-Feb-25,21,25,27,32,37,38,20,\n",
+         {
+             "Read as: fields separated by commas, the header on the first line",
+             "Date: column 2 \"Date\", as in \"01-Feb-25\", years of two digits",
+             "Numbers: columns 3 to 8 (\"Winning Number 1\" to \"6\"); bonus: column 9 \"Additional Number\"",
+             "Ignored: columns 1 \"Draw\", 10 \"From Last\"",
+             "Dates: February 1, 2025 to February 8, 2025",
+         },
+         {
+             "2025-02-01 5 7 12 20 25 26 28",
+             "2025-02-08 21 25 27 32 37 38 20",
+         },
+         "",
+         0},
+        {"UK Lotto of today, 6 of 59",
+         "DrawDate,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball,Ball Set,Machine,DrawNumber\n"
+         "12-Jun-2024,59,40,13,42,41,51,5,3,Arthur,2971\n",
+         {},
+         {},
+         "results.csv: numbers up to 59 were found, first at line 2: the file is of another game; this history is 6 of "
+         "54 with a bonus number, drawn on Wednesdays and Saturdays",
+         0},
+        {"New York Powerball open data",
+         "Draw Date,Winning Numbers,Multiplier\n12/28/2024,06 31 51 54 55 12,2\n12/18/2024,06 15 18 33 49 07,2\n",
+         {},
+         {},
+         "results.csv: numbers up to 55 were found, first at line 2: the file is of another game; this history is 6 of "
+         "54 with a bonus number, drawn on Wednesdays and Saturdays",
+         0},
+        {"Lotto Texas: no bonus",
+         "Lotto Texas,11,14,1992,13,16,22,29,32,36\n",
+         {},
+         {},
+         "results.csv: has no bonus number: its lines give six numbers, first at line 1; this history is 6 of 54 with "
+         "a bonus number, drawn on Wednesdays and Saturdays",
+         0},
+        {"Philippine results table: no bonus",
+         "LOTTO GAME,COMBINATIONS,DRAW DATE,JACKPOT,WINNERS\n"
+         "Lotto 6/45,05-07-12-20-25-26,2/1/2025,\"9,000,000.00\",0\n",
+         {},
+         {},
+         "results.csv: has no bonus number: its lines give six numbers, first at line 2; this history is 6 of 54 with "
+         "a bonus number, drawn on Wednesdays and Saturdays",
+         0},
+        {"Singapore Toto: Mondays and Thursdays",
+         "Draw,Date,Winning Number 1,2,3,4,5,6,Additional Number\n"
+         "4128,06-Nov-25,3,20,24,29,32,44,46\n4129,10-Nov-25,2,11,12,19,25,36,16\n4131,17-Nov-25,3,9,12,18,19,34,24\n",
+         {},
+         {},
+         "results.csv: 3 of 3 dates are not on a Wednesday or Saturday, first at line 2 (November 6, 2025, a "
+         "Thursday): the file is of another game; this history is 6 of 54 with a bonus number, drawn on Wednesdays and "
+         "Saturdays",
+         0},
+        {"Lotto Max: seven main numbers",
+         "PRODUCT,DRAW NUMBER,SEQUENCE NUMBER,DRAW DATE,NUMBER DRAWN 1,NUMBER DRAWN 2,NUMBER DRAWN 3,"
+         "NUMBER DRAWN 4,NUMBER DRAWN 5,NUMBER DRAWN 6,NUMBER DRAWN 7,BONUS NUMBER\n",
+         {},
+         {},
+         "results.csv: 7 main numbers (\"NUMBER DRAWN 1\" to \"NUMBER DRAWN 7\"): the file is of another game; this "
+         "history is 6 of 54 with a bonus number, drawn on Wednesdays and Saturdays",
+         0},
+        {"EuroMillions: five main numbers",
+         "DrawDate,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Lucky Star 1,Lucky Star 2,UK Millionaire Maker,DrawNumber\n",
+         {},
+         {},
+         "results.csv: 5 main numbers (\"Ball 1\" to \"Ball 5\"): the file is of another game; this history is 6 of 54 "
+         "with a bonus number, drawn on Wednesdays and Saturdays",
+         0},
+        {"two supplementary numbers",
+         "Draw number,Draw date,Winning Number 1,Winning Number 2,Winning Number 3,Winning Number 4,"
+         "Winning Number 5,Winning Number 6,Supplementary Number 1,Supplementary Number 2\n",
+         {},
+         {},
+         "results.csv: two bonus columns, column 9 \"Supplementary Number 1\" and column 10 \"Supplementary Number "
+         "2\": the file is of another game; this history is 6 of 54 with a bonus number, drawn on Wednesdays and "
+         "Saturdays",
+         0},
+        {"UK National Lottery, older file",
+         "DRAW DATE,BALL 1,BALL 2,BALL 3,BALL 4,BALL 5,BALL 6,BONUS BALL,BALL SET,MACHINE,DRAW NUMBER,JACKPOT,WINNER 1,"
+         "PRIZE 1\n"
+         "25-Jan-2025,30,31,34,39,41,45,7,2,Lancelot,1156,\"2,000,000\",0,0\n",
+         {"Read as: fields separated by commas, the header on the first line",
+          "Date: column 1 \"DRAW DATE\", as in \"25-Jan-2025\"",
+          "Numbers: columns 2 to 7 (\"BALL 1\" to \"BALL 6\"); bonus: column 8 \"BONUS BALL\"",
+          "Ignored: columns 9 to 14 (\"BALL SET\" to \"PRIZE 1\")", "Dates: January 25, 2025 to January 25, 2025"},
+         {"2025-01-25 30 31 34 39 41 45 7"},
+         ""},
+        {"Lotto Max, another file",
+         "PlayDate,No1,No2,No3,No4,No5,No6,No7,Bonus,Jackpot\n",
+         {},
+         {},
+         "results.csv: 7 main numbers (\"No1\" to \"No7\"): the file is of another game; this history is 6 of 54 with "
+         "a bonus number, drawn on Wednesdays and Saturdays"},
+        {"La Primitiva, user file",
+         "FECHA;N1;N2;N3;N4;N5;N6;Complementario;Reintegro\n",
+         {},
+         {},
+         "results.csv: the header names no date column"},
+        {"FDJ EuroMillions",
+         "date_de_tirage;boule_1;boule_2;boule_3;boule_4;boule_5;etoile_1;etoile_2\n",
+         {},
+         {},
+         "results.csv: the header names no columns for the numbers, such as n1 to n6"},
+        {"a JSON answer",
+         "{\"returnValue\":\"success\",\"drwNo\":1158,\"drwNoDate\":\"2025-02-08\",\"drwtNo1\":21}\n",
+         {},
+         {},
+         "results.csv: a JSON file: save the results as CSV",
+         0},
+        {"an HTML page",
+         "\n<!DOCTYPE html>\n<html><body><table><tr><td>2025-02-08</td></tr></table></body></html>\n",
+         {},
+         {},
+         "results.csv: an HTML page: save the results as CSV",
+         0},
+        {"an Excel workbook",
+         std::string("PK\x03\x04\x14\x00\x06\x00", 8) + "[Content_Types].xml",
+         {},
+         {},
+         "results.csv: an Excel workbook (.xlsx): save it as CSV",
+         0},
+        {"a column named twice",
+         "Date,Ball 1,Ball 1,Ball 3,Ball 4,Ball 5,Ball 6,Bonus\n2025-02-08,21,25,27,32,37,38,20\n",
+         {},
+         {},
+         "results.csv: the header names \"Ball 1\" twice, in columns 2 and 3",
+         0},
+        {"two date columns",
+         "Draw Date,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus,Claim "
+         "Date\n2025-02-08,21,25,27,32,37,38,20,2025-08-07\n",
+         {},
+         {},
+         "results.csv: two date columns, column 1 \"Draw Date\" and column 9 \"Claim Date\": which one dates the draw "
+         "cannot be told",
+         0},
+        {"day and month order open",
+         "date,n1,n2,n3,n4,n5,n6,bonus\n01/02/2025,5,7,12,20,25,26,28\n02/01/2025,5,7,12,20,25,26,28\n",
+         {},
+         {},
+         "results.csv: the order of day and month cannot be settled: 01/02/2025 (line 2) is a draw day only day first "
+         "(Saturday February 1, 2025), 02/01/2025 (line 3) only month first (Saturday February 1, 2025)",
+         0},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.publisher);
+        const ResultsReading reading = ParseResults(example.source, "results.csv");
+        EXPECT_EQ(reading.read, example.error.empty());
+        EXPECT_EQ(reading.error, example.error);
+        EXPECT_EQ(reading.readAs, example.readAs);
+        EXPECT_EQ(DrawLines(reading), example.draws);
+        EXPECT_EQ(reading.extraDraws, example.extraDraws);
+        EXPECT_EQ(SkippedLines(reading), std::vector<std::string>{});
+    }
 }
 
 }  // namespace

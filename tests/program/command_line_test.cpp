@@ -230,7 +230,7 @@ std::vector<ShownOption> OptionsOfHelp(const std::string& help)
     std::vector<ShownOption> options;
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("  -")) {
+        if (line.starts_with("  -") || line.starts_with("  RESULTS ")) {
             const std::size_t gap = line.find("  ", 2);
             options.push_back({line.substr(2, gap - 2), gap == std::string::npos ? "" : line.substr(gap)});
         } else if (!options.empty() && line.size() > 25 && line.find_first_not_of(' ') == 25) {

@@ -179,12 +179,13 @@ TEST_F(HelpDialogTest, AboutShowsTheProductVersionIconFrameAndCreditsCentred)
     const Dialog* about = App().OpenDialog();
     ASSERT_NE(about, nullptr);
     const std::vector<std::string> texts = about->Texts();
-    ASSERT_EQ(texts.size(), 5u);
+    ASSERT_EQ(texts.size(), 6u);
     EXPECT_EQ(texts[0], "Tallyhex Analyzer");
     EXPECT_EQ(texts[1], "for MS-Windows 3.0 and Up");
-    EXPECT_FALSE(texts[2].empty());
+    EXPECT_EQ(texts[2], "The built-in history is a generated sample, not the draws of a real game.");
     EXPECT_FALSE(texts[3].empty());
-    EXPECT_EQ(texts[4], "Version " TALLYHEX_VERSION);
+    EXPECT_FALSE(texts[4].empty());
+    EXPECT_EQ(texts[5], "Version " TALLYHEX_VERSION);
 
     const Surface& picture = about->GetSurface();
     for (const DialogControl& control : about->Template().controls) {

@@ -30,7 +30,7 @@ const std::string Results = "Draw Date;Ball 1;Ball 2;Ball 3;Ball 4;Ball 5;Ball 6
                             "06/06/1987;41;42;43;44;45;46;47\r\n"
                             "10/06/1987;8;9;10;11;12;13;54\r\n"
                             "17/06/1987;31;32;33;34;35;36;37\r\n"
-                            "18/06/1987;31;32;33;34;35;36;37\r\n";
+                            "30/05/1987;31;32;33;34;35;36;37\r\n";
 
 class ImportCommandTest : public testing::Test {
 protected:
@@ -67,7 +67,11 @@ protected:
 // What an import of Results into History prints, with the conflict's outcome and the last line.
 std::string Report(const std::string& conflict, const std::string& lastLine)
 {
-    return "1 draw added\n"
+    return "Read as: fields separated by semicolons, the header on the first line\n"
+           "Date: column 1 \"Draw Date\", as in \"06/06/1987\", the day before the month\n"
+           "Numbers: columns 2 to 7 (\"Ball 1\" to \"Ball 6\"); bonus: column 8 \"Bonus\"\n"
+           "Dates: June 6, 1987 to June 17, 1987\n"
+           "1 draw added\n"
            "1 missing draw left between them\n"
            "1 missing draw filled in\n"
            "0 draws unchanged\n"
@@ -76,7 +80,7 @@ std::string Report(const std::string& conflict, const std::string& lastLine)
         + "\n"
           "1 line skipped\n"
           "Conflict on 1987-06-10: the history has 8 9 10 11 12 13 bonus 14, the results 8 9 10 11 12 13 bonus 54\n"
-          "results.csv:5: June 18, 1987 is no draw day: a Thursday\n"
+          "results.csv:5: 1 line before the first draw, June 3, 1987: May 30, 1987\n"
         + lastLine + "\n";
 }
 
@@ -99,8 +103,9 @@ TEST_F(ImportCommandTest, MergesIntoTheHistoryAndKeepsItsNumbersInAConflict)
     ASSERT_EQ(::stat(history.c_str(), &before), 0);
     const Run again = Tallyhex({"--import", "results.csv", "--history", "history.csv"});
     EXPECT_EQ(again.outcome, "exit status 0") << again.errors;
-    EXPECT_TRUE(again.output.starts_with("0 draws added\n0 missing draws left between them\n0 missing draws filled "
-                                         "in\n2 draws unchanged\n1 conflict"))
+    EXPECT_NE(again.output.find("\n0 draws added\n0 missing draws left between them\n0 missing draws filled "
+                                "in\n2 draws unchanged\n1 conflict"),
+              std::string::npos)
         << again.output;
     EXPECT_TRUE(again.output.ends_with("Nothing to write: the import changes nothing in the history.\n"));
     struct stat after {};
@@ -143,6 +148,10 @@ TEST_F(ImportCommandTest, UnreadableOrUnsettledResultsEndWithStatus2AndWriteNoth
 {
     WriteFile(directory / "ambiguous.csv", "07/11/1987 1 2 3 4 5 6 7\n");
     WriteFile(directory / "notes.txt", "Draws of the summer\nto be typed in\n");
+    WriteFile(directory / "uk.csv",
+              "DrawDate,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball,Ball Set,Machine\n"
+              "12-Jun-2024,59,40,13,42,41,51,5,3,Arthur\n");
+    WriteFile(directory / "results.html", "<!DOCTYPE html>\n<html><table></table></html>\n");
     {
         std::ofstream huge(directory / "huge.csv");
     }
@@ -155,6 +164,10 @@ TEST_F(ImportCommandTest, UnreadableOrUnsettledResultsEndWithStatus2AndWriteNoth
         {".", "tallyhex: .: is a directory\n"},
         {"huge.csv", "tallyhex: huge.csv: is larger than 64 MiB\n"},
         {"notes.txt", "tallyhex: notes.txt: no line gives a date and seven numbers\n"},
+        {"uk.csv",
+         "tallyhex: uk.csv: numbers up to 59 were found, first at line 2: the file is of another game; this "
+         "history is 6 of 54 with a bonus number, drawn on Wednesdays and Saturdays\n"},
+        {"results.html", "tallyhex: results.html: an HTML page: save the results as CSV\n"},
         {"ambiguous.csv",
          "tallyhex: ambiguous.csv: the order of day and month cannot be settled: 07/11/1987 "
          "(line 1) reads as Saturday November 7, 1987 (day first) or as Saturday July 11, 1987 "
@@ -254,14 +267,14 @@ TEST_F(ImportCommandTest, NoRunMisleads)
          [&] {
              WriteFile(results,
                        "06/06/1987;1;2;3;4;5;6;7\n06/06/19\0"
-                       "87;1;2;3;4;5;6;7\n10/06/\xFF"
-                       "1987;1;2;3;4;5;6;7\n"s);
+                       "87;1;2;3;4;5;6;7\n10/06/1987;1;2;3;\xFF"
+                       ";5;6;7\n"s);
          },
          {"--import", "results.csv", "--history", "history.csv", "--dry-run"},
          "exit status 0",
          "",
-         "results.csv:2: \"06/06/19\\087\" is not a date\n"
-         "results.csv:3: \"10/06/\\xff1987\" is not a date\n"
+         "results.csv:2: 1 line with a date that cannot be read: \"06/06/19\\087\"\n"
+         "results.csv:3: 1 line with a number that is not one from 1 to 54: \"\\xff\" is not a number\n"
          "Dry run: nothing is written.\n"},
     };
     for (const auto& test : cases) {

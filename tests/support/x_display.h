@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <poll.h>
 #include <sstream>
@@ -268,6 +269,9 @@ protected:
         programEnvironment_.insert({{"QT_QPA_PLATFORM", "xcb"},
                                     {"XDG_RUNTIME_DIR", scratch_.Path().string()},
                                     {"XDG_DATA_HOME", (scratch_.Path() / "data").string()}});
+        // As after the first start: the box that says the built-in history is a sample was shown.
+        std::filesystem::create_directories(scratch_.Path() / "data" / "tallyhex");
+        std::ofstream(scratch_.Path() / "data" / "tallyhex" / "sample-notice-shown");
     }
 
     // A program run to its end on the display, its errors with its output.
@@ -283,6 +287,17 @@ protected:
     {
         const RunResult found = Xdotool({"search", "--onlyvisible", "--name", namePattern});
         return found.status == 0 ? ::Window(std::strtoul(found.output.c_str(), nullptr, 10)) : ::Window(0);
+    }
+
+    // The program's main window once it is shown, with its attributes and where it stands on the
+    // screen; 0 when it is not shown within the time limit.
+    ::Window ShownMainWindow(XWindowAttributes& attributes, int& rootX, int& rootY) const
+    {
+        ::Window frame = 0;
+        if (!WaitUntil([&] { return (frame = FindWindow("^Tallyhex Analyzer$")) != 0; })
+            || !WaitUntilViewable(frame, attributes, rootX, rootY))
+            return 0;
+        return frame;
     }
 
     // Waits until the window is shown, then gives its attributes and where it stands on the
