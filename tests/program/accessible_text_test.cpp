@@ -420,22 +420,7 @@ namespace {
 TEST_F(AccessibleTextTest, EachViewTellsItsKeys)
 {
     EXPECT_EQ(Front().KeyboardSteps(), "");
-    const std::vector<std::vector<int>> views{
-        {id_FrequencyAnalyses},
-        {id_RegressionAnalyses},
-        {id_ConjunctionAnalyses},
-        {id_OverdueChart},
-        {id_FrequencyChart},
-        {id_FrequencyChart, id_OpenSubView},
-        {id_Patterns},
-        {id_EnterData},
-        {id_EnterData, id_OpenSubView},
-        {id_Archives},
-        {id_Archives, id_OpenSubView},
-        {id_SkippingTable},
-        {id_RandomGenerator},
-    };
-    for (const auto& buttons : views) {
+    for (const auto& buttons : EveryView()) {
         StartWithTwoDraws();
         for (const int button : buttons)
             Click(button);
