@@ -56,6 +56,9 @@ constexpr std::array Options{
     CommandOption{"--prefer-import", "",
                   "with --import: where the history and RESULTS hold one draw with other numbers, take the numbers "
                   "of RESULTS (the history keeps its own otherwise)"},
+    CommandOption{"--high-contrast", "",
+                  "draw every text in a colour that stands at least 4.5:1 against its ground, darker in its own "
+                  "hue where the usual one does not"},
     CommandOption{"--seed", "N",
                   "seed the random generator with N, a number from 0 to 4294967295, and each later seeding with "
                   "the next number, instead of the time of day, so that a run repeats"},

@@ -69,6 +69,7 @@ struct CommandLine {
     std::optional<std::string> open;  // RESULTS, given by no option
     bool dryRun = false;
     bool preferImport = false;
+    bool highContrast = false;
     bool help = false;
     bool version = false;
 };
@@ -111,6 +112,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
         }
         if (option == "--prefer-import") {
             line.preferImport = true;
+            continue;
+        }
+        if (option == "--high-contrast") {
+            line.highContrast = true;
             continue;
         }
         std::optional<std::string>* target = nullptr;
@@ -340,6 +345,7 @@ int main(int argc, char** argv)
         {.headless = headless,
          .noDisplay = "tallyhex: no display found; --screenshot, --state or --play run without one",
          .speech = line->state.has_value(),
+         .highContrast = line->highContrast,
          .openedFile = opened});
     if (!application.Start())
         return 0;  // another copy runs

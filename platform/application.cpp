@@ -64,6 +64,7 @@ Application::Application(std::string name, int& argc, char** argv, Options optio
     : name_(std::move(name)), options_(options)
 {
     TheApplication = this;
+    UseHighContrast(options_.highContrast);
     if (options_.headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The peer needs the toolkit's application object before any widget exists.

@@ -22,6 +22,8 @@ public:
         std::string noDisplay = "no display found";
         // Every window says what it shows in words, as it does while a screen reader listens.
         bool speech = false;
+        // Every text in the high-contrast palette (UseHighContrast).
+        bool highContrast = false;
         // A file to open, as a file manager's "Open with" gives it: while another copy runs, it
         // is handed to that copy, which opens it as a file dropped on it.
         std::string openedFile = {};

@@ -499,6 +499,65 @@ void DeviceContext::RoundRect(int left, int top, int right, int bottom, int corn
     }
 }
 
+namespace {
+
+bool highContrast = false;
+
+// A channel's share of light, and back.
+double LinearLight(std::uint8_t channel)
+{
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+std::uint8_t Channel(double light, bool roundUp)
+{
+    const double c = light <= 0.0031308 ? light * 12.92 : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
+    return std::uint8_t(std::clamp(roundUp ? std::ceil(c * 255) : std::floor(c * 255), 0.0, 255.0));
+}
+double Luminance(Colour colour)
+{
+    return 0.2126 * LinearLight(colour.red) + 0.7152 * LinearLight(colour.green) + 0.0722 * LinearLight(colour.blue);
+}
+
+}  // namespace
+
+void UseHighContrast(bool on) { highContrast = on; }
+
+double ContrastRatio(Colour a, Colour b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Colour LegibleOn(Colour text, Colour ground)
+{
+    constexpr double Least = 4.5;
+    if (ContrastRatio(text, ground) >= Least)
+        return text;
+    const double groundLight = Luminance(ground);
+    // On a light ground the text's light is scaled down, on a dark one its distance to white.
+    const bool darken = (groundLight + 0.05) / Least - 0.05 > 0;
+    const double target = darken ? (groundLight + 0.05) / Least - 0.05 : Least * (groundLight + 0.05) - 0.05;
+    const double light = Luminance(text);
+    const auto moved = [&](std::uint8_t channel) {
+        const double own = LinearLight(channel);
+        return darken ? Channel(light > 0 ? own * target / light : 0, false)
+                      : Channel(1 - (1 - own) * (1 - target) / (1 - light), true);
+    };
+    Colour legible{moved(text.red), moved(text.green), moved(text.blue)};
+    // Rounding may leave it a hair short.
+    const auto step = [&](std::uint8_t& channel) {
+        channel = std::uint8_t(darken ? std::max(0, channel - 1) : std::min(255, channel + 1));
+    };
+    while (ContrastRatio(legible, ground) < Least) {
+        step(legible.red);
+        step(legible.green);
+        step(legible.blue);
+    }
+    return legible;
+}
+
 void DeviceContext::TextOut(int x, int y, std::string_view text)
 {
     FinishErase();
@@ -509,7 +568,8 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
     FillDevice(originX, originY, originX + Advance(set, text), originY + set.height, backgroundColour_.Pixel());
 
     const Rect deviceClip{clip_.left * scale, clip_.top * scale, clip_.right * scale, clip_.bottom * scale};
-    const std::uint32_t ink = textColour_.Pixel();
+    const Colour inkColour = highContrast ? LegibleOn(textColour_, backgroundColour_) : textColour_;
+    const std::uint32_t ink = inkColour.Pixel();
     const int stride = surface_.DeviceWidth();
     // Most glyphs lie wholly inside the clip: their runs are filled as they are.
     const bool rowsInside = originY >= deviceClip.top && originY + set.height <= deviceClip.bottom;
@@ -537,7 +597,7 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
     if (const Rect inked = InkOf(set, originX, originY, text).Intersected(deviceClip); !inked.IsEmpty())
         NoteTouchedDevice(inked);
     if (textLog_)
-        textLog_->push_back({x, y, textColour_, std::string(text)});
+        textLog_->push_back({x, y, inkColour, std::string(text), backgroundColour_});
 }
 
 void DeviceContext::CopyBitmap(int x, int y, const Bitmap& bitmap)

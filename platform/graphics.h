@@ -78,7 +78,18 @@ struct DrawnText {
     int y = 0;
     Colour colour;
     std::string text;
+    Colour ground;  // of the text's cells
 };
+
+// The contrast of two colours as the Web Content Accessibility Guidelines measure it, from 1
+// (the same) to 21 (black and white).
+double ContrastRatio(Colour a, Colour b);
+// The text colour in its own hue, darkened on a light ground (lightened on a dark one) just
+// enough to stand at least 4.5:1 against the ground; a colour that does already, as it is.
+Colour LegibleOn(Colour text, Colour ground);
+// The high-contrast palette: every text drawn from now on in its legible colour. Off unless asked
+// for; the texts keep their colours then.
+void UseHighContrast(bool on);
 
 // The font every window and dialog uses. Its metrics are those of the device-independent
 // (scale 1) glyphs.

@@ -8,6 +8,9 @@
 #include "support/program_fixture.h"
 #include "views/bar_chart.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -86,6 +89,28 @@ protected:
 void ExpectInGuide(const std::string& phrase)
 {
     EXPECT_NE(Guide().find(Flattened(phrase)), std::string::npos) << "the guide does not say: " << phrase;
+}
+
+// A figure as the guide writes it, with a given number of decimals.
+std::string Decimal(double value, int decimals)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// How many of the draws first..last of the history hold their numbers, and how many of those
+// hold number.
+int DrawsWithNumbers(int first, int last)
+{
+    return int(std::count_if(&DrawArchive[first], &DrawArchive[last] + 1,
+                             [](const DrawRecord& draw) { return !draw.IsMissing(); }));
+}
+int DrawsHolding(int number, int first, int last)
+{
+    return int(std::count_if(&DrawArchive[first], &DrawArchive[last] + 1, [number](const DrawRecord& draw) {
+        return std::find(draw.numbers.begin(), draw.numbers.end(), number) != draw.numbers.end();
+    }));
 }
 
 TEST_F(GuideFiguresTest, RegressionOfNumberOne)
@@ -182,7 +207,15 @@ TEST_F(GuideFiguresTest, FrequencyChartUpToTheLastDraw)
     EXPECT_EQ(BarHeight(18, Purple), 0);
     for (int number = 1; number <= 54; ++number)
         EXPECT_LE(BarHeight(number, Purple), BarHeight(46, Purple)) << number;
-    ExpectInGuide("\"Wednesday February 19, 1997 (1015 Draws)\", with the bonus numbers: 1015 × 7 = 7105");
+    ExpectInGuide("\"Wednesday February 19, 1997 (1015 Draws)\", with the bonus numbers:");
+    // A missing draw counts for nothing.
+    const int complete = DrawsWithNumbers(0, DrawCount - 1);
+    const int missing = DrawCount - complete;
+    ASSERT_GT(missing, 0);
+    ExpectInGuide((missing == 1 ? std::string("one") : std::to_string(missing)) + " of the " + std::to_string(DrawCount)
+                  + " draws " + (missing == 1 ? "is" : "are") + " missing");
+    ExpectInGuide(std::to_string(complete) + " × 7 = " + std::to_string(7 * complete) + " numbers, "
+                  + Decimal(7 * complete / 54.0, 1) + " for each number on average");
     ExpectInGuide("Number 18 was drawn least, 108 times, which labels the base line; number 46 most");
 }
 
@@ -212,12 +245,55 @@ TEST_F(GuideFiguresTest, TrendOfNumberOne)
     EXPECT_EQ(TextStringAt(10, 5), "600  Draws");
     EXPECT_EQ(TextStringAt(140, 5), "Wednesday May  3, 1989");
     EXPECT_EQ(TextStringAt(140, 20), "Saturday  January 28, 1995");
-    // 77 drawings end the line at 220 + 600 − 77 × 54/7 = 226; 78 would end it at 218.
+    // The last column drawn, 606, holds the line after 599 draws, 4 pixels below the base line,
+    // in the rows 223 to 226 of its 4-pixel pen.
     EXPECT_EQ(Pixel(606, 226), Red);
     EXPECT_NE(Pixel(606, 221), Red);
     ExpectInGuide("from the 201st draw, Wednesday May 3, 1989");
     ExpectInGuide("over 600 draws to Saturday January 28, 1995");
-    ExpectInGuide("number 1 was drawn 77 times, and the line ends 54/7 × (77 − 77.8) = −6 pixels");
+
+    const int drawings = DrawsHolding(1, 200, 799);
+    const double chance = 600 * 7 / 54.0;
+    ExpectInGuide("Chance gives 600 × 7/54 = " + Decimal(chance, 1) + " drawings; number 1 was drawn "
+                  + std::to_string(drawings) + " times, and 54/7 × (" + std::to_string(drawings) + " − "
+                  + Decimal(chance, 1) + ") gives −" + Decimal(54 / 7.0 * (chance - drawings), 0) + " pixels.");
+    // Where the line ends, as the program says it in words: in grid steps of 18 pixels.
+    const std::string state = StateJson(App());
+    const std::string said = "running value at the end";
+    const std::size_t at = state.find(said);
+    ASSERT_NE(at, std::string::npos) << state;
+    const double end = std::strtod(state.c_str() + state.find_first_of("-0123456789", at + said.size()), nullptr);
+    ExpectInGuide("the line ends " + Decimal(-end * 18, 0) + " pixels below the base line, " + Decimal(-end, 2)
+                  + " of a grid step.");
+}
+
+TEST_F(GuideFiguresTest, OverdueRatingsFromZeroUnlessDrawsAreMissing)
+{
+    // No draw of the last two years is missing in the built-in history: the lowest bar is at
+    // the base line, the highest near 10.
+    ASSERT_EQ(DrawsWithNumbers(DrawCount - 208, DrawCount - 1), 208);
+    Play("overdue-chart");
+    int lowest = 355;
+    int highest = 0;
+    for (int number = 1; number <= 54; ++number) {
+        lowest = std::min(lowest, BarHeight(number, DarkRed));
+        highest = std::max(highest, BarHeight(number, DarkRed));
+    }
+    EXPECT_EQ(lowest, 0);
+    EXPECT_GE(highest, 33 * 9);
+    ExpectInGuide("the lowest number of the 54 rates 0 and the highest about 10 as long as some score is below 0, "
+                  "which it always is while every draw of the two years holds its numbers.");
+
+    // Six draws of 42 different numbers, the rest of the two years missing: every score is
+    // above 0, and the lowest bar stands above the base line.
+    std::vector<DrawRecord> draws;
+    for (std::uint8_t first = 1; first <= 36; first += 7)
+        draws.push_back(Draw(first, first + 1, first + 2, first + 3, first + 4, first + 5, first + 6));
+    StartWith(draws);
+    Click(id_OverdueChart);
+    for (int number = 1; number <= 54; ++number)
+        EXPECT_GT(BarHeight(number, DarkRed), 0) << number;
+    ExpectInGuide("every score may be above 0: then nothing is shifted, and the lowest number rates above 0.");
 }
 
 TEST_F(GuideFiguresTest, EntryOfThePicture)
@@ -226,6 +302,25 @@ TEST_F(GuideFiguresTest, EntryOfThePicture)
     EXPECT_EQ(EntryNumbers, (std::array<std::uint8_t, 8>{0, 0, 1, 18, 23, 40, 52, 49}));
     EXPECT_EQ(EntryInvalid, 1);
     ExpectInGuide("The picture shows 1, 18, 23, 40 and 52 with the bonus number 49");
+}
+
+TEST_F(GuideFiguresTest, KeysOfTheEntry)
+{
+    Play("enter-new-data", "key Down\n");
+    EXPECT_EQ(KeyCandidate, 1);
+    ExpectInGuide("framed in yellow, starting at 1.");
+    for (int step = 0; step < 7; ++step)
+        PressKey("Down");
+    EXPECT_EQ(KeyCandidate, 8);
+    PressKey("Up");
+    EXPECT_EQ(KeyCandidate, 7);
+    ExpectInGuide("Up and Down move it to the number before or after, from the foot of a column to the head of "
+                  "the next;");
+    PressKey("Right");
+    EXPECT_EQ(KeyCandidate, 14);
+    PressKey("Left");
+    EXPECT_EQ(KeyCandidate, 7);
+    ExpectInGuide("Left and Right move it by a column, seven numbers.");
 }
 
 TEST_F(GuideFiguresTest, StateOfTheCommandLineExample)

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -272,6 +275,45 @@ TEST(ScaledSurfaceTest, EachLogicalPixelIsABlockOfDevicePixels)
     for (int y = 0; y < surface.DeviceHeight(); ++y)
         for (int x = 0; x < stride; ++x)
             EXPECT_EQ(pixels[y * stride + x] == Ink.Pixel(), x >= 6 && x < 8 && y >= 8 && y < 12) << x << "," << y;
+}
+
+}  // namespace
+
+namespace {
+
+// The high-contrast palette: each colour a text may have, on the grounds texts stand on, made
+// legible in its own hue; a legible one and the usual palette left alone.
+TEST(HighContrastTest, EveryTextColourIsMadeLegibleInItsOwnHue)
+{
+    const Colour colours[]
+        = {{255, 0, 0},   {127, 0, 0},   {255, 255, 0},   {0, 0, 255},     {0, 0, 127}, {0, 127, 0},
+           {127, 0, 127}, {255, 0, 255}, {127, 0, 255},   {127, 127, 127}, {0, 255, 0}, {0, 255, 255},
+           {255, 127, 0}, {0, 0, 0},     {255, 255, 255}, {192, 192, 192}};
+    const Colour grounds[] = {{192, 192, 192}, {255, 255, 255}, {0, 0, 0}, {0, 0, 128}};
+    for (const Colour ground : grounds)
+        for (const Colour colour : colours) {
+            const Colour legible = LegibleOn(colour, ground);
+            const std::string what = std::to_string(colour.red) + "," + std::to_string(colour.green) + ","
+                + std::to_string(colour.blue) + " on " + std::to_string(ground.red);
+            EXPECT_GE(ContrastRatio(legible, ground), 4.5) << what;
+            if (ContrastRatio(colour, ground) >= 4.5) {
+                EXPECT_EQ(legible, colour) << what;
+                continue;
+            }
+            // Its hue: the channels keep their order, and those without light stay without (on a
+            // light ground), those at full light stay full (on a dark one).
+            const auto order = [](Colour c) {
+                return std::array{c.red >= c.green, c.green >= c.blue, c.red >= c.blue};
+            };
+            EXPECT_EQ(order(legible), order(colour)) << what;
+            const bool lightGround = ContrastRatio(ground, {0, 0, 0}) > ContrastRatio(ground, {255, 255, 255});
+            for (const auto channel : {&Colour::red, &Colour::green, &Colour::blue})
+                if (colour.*channel == (lightGround ? 0 : 255)) {
+                    EXPECT_EQ(legible.*channel, colour.*channel) << what;
+                }
+        }
+    EXPECT_NEAR(ContrastRatio({255, 255, 0}, {192, 192, 192}), 1.7, 0.05);  // the usual key values
+    EXPECT_NEAR(ContrastRatio({0, 0, 0}, {255, 255, 255}), 21, 1e-9);
 }
 
 }  // namespace

@@ -272,7 +272,8 @@ private:
     }
 
     // No two letters touch edge to edge, and each letter is as many pieces of ink as it has,
-    // pixels joined edge to edge or corner to corner making one piece.
+    // pixels joined edge to edge or corner to corner making one piece. The ink is the text's own,
+    // which the picture shows whole once no later text has cut it.
     void CheckLetters(int index)
     {
         const DrawnText& text = texts_[std::size_t(index)];

@@ -77,6 +77,8 @@ protected:
     // Whether the windows say what they show in words, as while a screen reader listens; read
     // as the program starts.
     bool speech = true;
+    // Whether the texts are drawn in the high-contrast palette; read as the program starts.
+    bool highContrast = false;
 
     Application& App() { return *application_; }
     Window& Front() { return *application_->FrontWindow(); }
@@ -148,8 +150,8 @@ private:
         static int argc = 1;
         static char name[] = "tallyhex";
         static char* argv[] = {name, nullptr};
-        application_
-            = std::make_unique<TAnalyzerApp>(argc, argv, Application::Options{.headless = true, .speech = speech});
+        application_ = std::make_unique<TAnalyzerApp>(
+            argc, argv, Application::Options{.headless = true, .speech = speech, .highContrast = highContrast});
         ASSERT_TRUE(application_->Start());
     }
     void Press(MessageKind button, int x, int y)
