@@ -55,12 +55,20 @@ Prompt CalendarPrompt()
     return {324, "Select Start-Date for the Graph using Calendar"};
 }
 
-void SetDateKeys(Window& view, const char* opening)
+// The keys of a date view, after the buttons and the menus it has.
+void SetDateKeys(Window& view)
 {
-    view.SetKeyboardSteps("Up and Down read the selected draw and the calendar line by line. 1 Draw Back, 1 Draw "
-                          "Ahead, 8 Draws Back, 8 Draws Ahead and Last Entered Draw move the selection, as the Go "
-                          "menu does by 100 to 1000 draws; "
-                          + std::string(opening) + " opens it. " + CommonKeys());
+    std::string moves;
+    std::string opening;
+    for (const ButtonInfo& button : view.Buttons())
+        if (button.id == id_OpenSubView)
+            opening = button.caption;
+        else if (button.id != id_ExitView)
+            moves.append(moves.empty() ? "" : ", ").append(button.caption);
+    const bool goMenus = !view.GetMenu()->PopupOf(cm_Back100).empty();
+    view.SetKeyboardSteps("Up and Down read the selected draw and the calendar line by line. " + moves
+                          + (goMenus ? " and the Go Back and Go Forward menus" : "") + " move the selection; " + opening
+                          + " opens it. " + CommonKeys());
 }
 
 // The selected draw and the month around it, in words: the date with the numbers drawn, the
@@ -124,7 +132,7 @@ TChartDateWindow::TChartDateWindow(Window* parent, std::string caption)
     ViewState = 5;
     AddDateButtons(*this, "View Chart", false);
     SetMenu(LoadMenu("menu5"));
-    SetDateKeys(*this, "View Chart");
+    SetDateKeys(*this);
     DrawLimit = DrawCount;
     SelectDraw(DrawCount - 1);
 }
@@ -135,7 +143,7 @@ TEntryDateWindow::TEntryDateWindow(Window* parent, std::string caption)
     ViewState = 7;
     AddDateButtons(*this, "Enter/Change Data", true);
     SetMenu(LoadMenu("menu7"));
-    SetDateKeys(*this, "Enter/Change Data");
+    SetDateKeys(*this);
     EntrySlot = 208;
     EntryCount = DrawCount;
     SelectDraw(DrawCount - 1);
@@ -147,7 +155,7 @@ TArchiveDateWindow::TArchiveDateWindow(Window* parent, std::string caption)
     ViewState = 8;
     AddDateButtons(*this, "View Graph", false);
     SetMenu(LoadMenu("menu8"));
-    SetDateKeys(*this, "View Graph");
+    SetDateKeys(*this);
     DrawLimit = DrawCount;
     SelectDraw(0);
 }

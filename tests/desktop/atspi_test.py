@@ -314,10 +314,25 @@ def run(program, scratch, display, heard):
         check(any(kind == "window:activate" and name == back_to for kind, name, _, _, _ in heard),
               caption + ": leaving tells " + back_to)
 
+    def period_items():
+        return {item.name: item.getState().contains(pyatspi.STATE_CHECKED) for item in descendants(app)
+                if item.getRoleName() == "menu item" and item.name.startswith("Past ")}
+
     for board_button, caption, changing, picking in VIEWS:
         open_from(board_button, caption)
         surface = surface_of(caption)
         check(text_of(surface) == state_text(), caption + ": the figures read as the state's accessible text")
+        if caption == "Frequency Analyzer":
+            # The period in force is the checked item of "Time Period"; choosing another moves the check.
+            check(period_items().get("Past 2 Years") is True and list(period_items().values()).count(True) == 1,
+                  "the period in force is checked")
+            weeks = [item for item in descendants(app) if item.getRoleName() == "menu item"
+                     and item.name == "Past 6 Weeks"][0]
+            weeks.queryAction().doAction(0)
+            played.append("menu 105")
+            wait_for("the check on Past 6 Weeks", lambda: period_items().get("Past 6 Weeks") is True)
+            check(list(period_items().values()).count(True) == 1, "one period checked")
+            told("the period", "Past 6 Weeks (12 Draws), ...")
         read_lines(caption, surface, picking is None)
         if picking:
             del heard[:]
@@ -381,6 +396,19 @@ def run(program, scratch, display, heard):
     check([button.name for button in ok] == ["OK"], "the dialog's OK is a button")
     press(ok[0])
     wait_for("the dialog to close", lambda: not shown(app, "dialog"))
+
+    # The About box read whole: the program's name and version are one label, which a screen
+    # reader does not pass over as it does labels of one or two words.
+    about = [item for item in descendants(app) if item.getRoleName() == "menu item"
+             and item.name == "About Tallyhex Analyzer"][0]
+    about.queryAction().doAction(0)
+    dialog = wait_for("the About box", lambda: shown(app, "dialog"))[0]
+    labels = [label.name for label in descendants(dialog) if label.getRoleName() == "label"]
+    version = subprocess.run([PROGRAM, "--version"], capture_output=True, text=True).stdout.split()[-1]
+    check(labels and labels[0] == "Tallyhex Analyzer Version " + version, "the About box names the program first")
+    check(all(len(label.split()) >= 3 for label in labels), "no label of the About box is passed over")
+    keys("Escape")
+    wait_for("the About box to close", lambda: not shown(app, "dialog"))
 
     press(shown(app, "push button", "Exit Program")[0])
     check(program.wait(TIME_LIMIT) == 0, "Exit Program ends the program with status 0")

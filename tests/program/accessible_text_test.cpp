@@ -412,3 +412,28 @@ TEST_F(AccessibleTextTest, EveryDialogIsReadWhole)
 }
 
 }  // namespace
+
+namespace {
+
+// Each view's description gives its keys: its own first, those of every view last; a date view
+// names each of its buttons that moves the selection. The main window has none: it says nothing.
+TEST_F(AccessibleTextTest, EachViewTellsItsKeys)
+{
+    EXPECT_EQ(Front().KeyboardSteps(), "");
+    for (const auto& buttons : EveryView()) {
+        StartWithTwoDraws();
+        for (const int button : buttons)
+            Click(button);
+        const std::string& steps = Front().KeyboardSteps();
+        EXPECT_TRUE(steps.ends_with(" Tab goes to the buttons, F10 to the menu, F1 opens the help, Escape leaves."))
+            << Front().Caption() << ": " << steps;
+        EXPECT_EQ(steps.find("  "), std::string::npos) << steps;
+        if (Front().HasButton(id_OneDrawBack))
+            for (const ButtonInfo& button : Front().Buttons())
+                if (button.id != id_ExitView) {
+                    EXPECT_NE(steps.find(button.caption), std::string::npos) << steps << ": " << button.caption;
+                }
+    }
+}
+
+}  // namespace

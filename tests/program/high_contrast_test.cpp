@@ -1,5 +1,5 @@
 // The high-contrast palette: every text of every view stands at least 4.5:1 against its ground;
-// without it, the texts keep their usual colours. (The Random Numbers Generator draws no text.)
+// without it, the texts keep their usual colours.
 
 #include "framework/colours.h"
 #include "framework/ids.h"
@@ -11,23 +11,12 @@ using HighContrastTest = ProgramTest;
 
 TEST_F(HighContrastTest, EveryTextOfEveryViewIsLegibleInThePalette)
 {
-    const std::vector<std::vector<int>> views{
-        {id_FrequencyAnalyses},
-        {id_RegressionAnalyses},
-        {id_ConjunctionAnalyses},
-        {id_OverdueChart},
-        {id_FrequencyChart},
-        {id_FrequencyChart, id_OpenSubView},
-        {id_Patterns},
-        {id_EnterData},
-        {id_EnterData, id_OpenSubView},
-        {id_Archives},
-        {id_Archives, id_OpenSubView},
-        {id_SkippingTable},
-    };
     for (const bool palette : {false, true}) {
         highContrast = palette;
-        for (const auto& buttons : views) {
+        for (const auto& buttons : EveryView()) {
+            // The Random Numbers Generator draws no text.
+            if (buttons.front() == id_RandomGenerator)
+                continue;
             StartWithBuiltInHistory();
             for (const int button : buttons)
                 Click(button);

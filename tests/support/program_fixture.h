@@ -6,6 +6,7 @@
 #include "app/analyzer_app.h"
 #include "app/headless_run.h"
 #include "framework/globals.h"
+#include "framework/ids.h"
 #include "history/draw_history.h"
 #include "history/history_file.h"
 
@@ -31,6 +32,28 @@ inline void CollectCommands(const std::vector<MenuItem>& items, std::vector<int>
             CollectCommands(item.items, commands);
         else
             commands.push_back(item.command);
+}
+
+// The buttons that open each view from the main window, one list a view: the ten of the board
+// and the three second-level views.
+inline const std::vector<std::vector<int>>& EveryView()
+{
+    static const std::vector<std::vector<int>> views{
+        {id_FrequencyAnalyses},
+        {id_RegressionAnalyses},
+        {id_ConjunctionAnalyses},
+        {id_OverdueChart},
+        {id_FrequencyChart},
+        {id_FrequencyChart, id_OpenSubView},
+        {id_Patterns},
+        {id_EnterData},
+        {id_EnterData, id_OpenSubView},
+        {id_Archives},
+        {id_Archives, id_OpenSubView},
+        {id_SkippingTable},
+        {id_RandomGenerator},
+    };
+    return views;
 }
 
 class ProgramTest : public testing::Test {
