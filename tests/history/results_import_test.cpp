@@ -655,6 +655,12 @@ TEST(ResultsImportTest, PublishedLayoutsReadAsTheirDrawsOrAreRefusedWithTheReaso
          "Thursday): the file is of another game; this history is 6 of 54 with a bonus number, drawn on Wednesdays and "
          "Saturdays",
          0},
+        {"no header, eight numbers a line",
+         "2025-02-01,5,7,12,20,25,26,28,41\n2025-02-08,21,25,27,32,37,38,20,44\n",
+         {},
+         {},
+         "results.csv: its lines give 8 numbers, first at line 1: the file is of another game; this history is 6 of "
+         "54 with a bonus number, drawn on Wednesdays and Saturdays"},
         {"Lotto Max: seven main numbers",
          "PRODUCT,DRAW NUMBER,SEQUENCE NUMBER,DRAW DATE,NUMBER DRAWN 1,NUMBER DRAWN 2,NUMBER DRAWN 3,"
          "NUMBER DRAWN 4,NUMBER DRAWN 5,NUMBER DRAWN 6,NUMBER DRAWN 7,BONUS NUMBER\n",
