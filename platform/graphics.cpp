@@ -609,8 +609,11 @@ void DeviceContext::CopyBitmap(int x, int y, const Bitmap& bitmap)
     for (int row = area.top; row < area.bottom; ++row) {
         const std::uint32_t* source = bitmap.pixels.data() + std::size_t(row - y) * bitmap.width + (area.left - x);
         std::uint32_t* target = surface_.Data() + std::size_t(row) * scale * stride + std::size_t(area.left) * scale;
-        for (int column = 0; column < area.Width(); ++column)
-            std::fill(target + column * scale, target + (column + 1) * scale, source[column]);
+        if (scale == 1)
+            std::memcpy(target, source, std::size_t(area.Width()) * sizeof(*target));
+        else
+            for (int column = 0; column < area.Width(); ++column)
+                std::fill(target + column * scale, target + (column + 1) * scale, source[column]);
         // Each logical row stands scale device rows high.
         for (int copy = 1; copy < scale; ++copy)
             std::memcpy(target + copy * stride, target, std::size_t(area.Width()) * scale * sizeof(*target));

@@ -1,6 +1,7 @@
 #include "platform/peers.h"
 
 #include "platform/dialog.h"
+#include "platform/font.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -42,6 +43,23 @@ void WriteFixedSizeHints(QWidget& window, bool minimiseBox)
 
 // --- WindowPeer -----------------------------------------------------------------------------
 
+namespace {
+
+// The push buttons' font: the program font, its captions not shaped. The toolkit shapes a caption
+// anew at each paint of its button; with kerning off, shaping would only join letters into
+// ligatures (f and i, f and l), which no caption has.
+const QFont& CaptionFont()
+{
+    static const QFont font = [] {
+        QFont captions = ProgramFont();
+        captions.setStyleStrategy(QFont::StyleStrategy(captions.styleStrategy() | QFont::PreferNoShaping));
+        return captions;
+    }();
+    return font;
+}
+
+}  // namespace
+
 WindowPeer::WindowPeer(Window& window, QWidget* parent) : QWidget(parent), window_(window)
 {
     setFixedSize(Window::ClientWidth, Window::ClientHeight);
@@ -49,6 +67,7 @@ WindowPeer::WindowPeer(Window& window, QWidget* parent) : QWidget(parent), windo
     setFocusPolicy(Qt::ClickFocus);
     for (const ButtonInfo& info : window.Buttons()) {
         auto* button = new PushButtonPeer(info, window, this);
+        button->setFont(CaptionFont());
         button->setGeometry(info.x, info.y, info.width, info.height);
         button->setAutoDefault(false);
         button->setDefault(false);
