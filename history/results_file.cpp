@@ -1089,7 +1089,10 @@ std::optional<std::string> OtherGameNumbers(const std::vector<PendingLine>& line
 {
     int highest = 0;
     int firstLine = 0;
-    for (const PendingLine& line : lines)
+    for (const PendingLine& line : lines) {
+        // Only lines that give a date and so look like draws: a line of notes may name any number.
+        if (!line.date)
+            continue;
         for (const std::string& number : line.numbers) {
             if (!AllDigits(number) || number.size() > 2)
                 continue;
@@ -1100,6 +1103,7 @@ std::optional<std::string> OtherGameNumbers(const std::vector<PendingLine>& line
                 highest = std::max(highest, value);
             }
         }
+    }
     if (firstLine == 0)
         return std::nullopt;
     return "numbers up to " + std::to_string(highest) + " were found, first at line " + std::to_string(firstLine)

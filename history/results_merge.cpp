@@ -9,10 +9,14 @@ namespace {
 // "1,512"
 std::string GroupedDigits(int count)
 {
-    std::string digits = std::to_string(count);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), ",");
-    return digits;
+    const std::string digits = std::to_string(count);
+    std::string grouped;
+    for (std::size_t index = 0; index < digits.size(); ++index) {
+        if (index > 0 && (digits.size() - index) % 3 == 0)
+            grouped += ',';
+        grouped += digits[index];
+    }
+    return grouped;
 }
 
 std::string Counted(int count, std::string_view one, std::string_view many)

@@ -111,8 +111,6 @@ int TextWidth(std::string_view text) { return Advance(GlyphsForScale(1), text); 
 
 int TextHeight() { return GlyphsForScale(1).height; }
 
-Rect TextInk(int x, int y, std::string_view text) { return InkOf(GlyphsForScale(1), x, y, text); }
-
 std::vector<std::string> WrapText(std::string_view text, int width)
 {
     std::vector<std::string> lines;

@@ -95,8 +95,6 @@ void UseHighContrast(bool on);
 // (scale 1) glyphs.
 int TextWidth(std::string_view text);
 int TextHeight();
-// Where the glyphs of a text drawn at (x, y) set ink, inside its cell; empty for blanks.
-Rect TextInk(int x, int y, std::string_view text);
 // The text broken into lines no wider than width, between words; a word wider than width
 // stands on a line of its own. Blanks at a break are dropped.
 std::vector<std::string> WrapText(std::string_view text, int width);

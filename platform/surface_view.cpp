@@ -233,8 +233,11 @@ void SurfaceView::TellRedrawn()
     if (AccessibleText() != toldText_) {
         QAccessibleTextUpdateEvent event(this, 0, toldText_, AccessibleText());
         QAccessible::updateAccessibility(&event);
+        // The caret stays on the line it was on, at its start.
+        const auto line = toldText_.left(caret_).count('\n');
         toldText_ = AccessibleText();
-        caret_ = std::min(caret_, int(toldText_.size()));
+        caret_ = 0;
+        MoveCaretByLines(int(line));
     }
     const std::string news = window_.TakeNews(toldLines_);
     toldLines_ = window_.Spoken();

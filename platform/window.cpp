@@ -212,7 +212,7 @@ std::string Window::TakeNews(const std::vector<std::string>& before)
 {
     if (!news_.empty())
         return std::exchange(news_, {});
-    const auto [changed, was] = std::mismatch(spoken_.begin(), spoken_.end(), before.begin(), before.end());
+    const auto changed = std::mismatch(spoken_.begin(), spoken_.end(), before.begin(), before.end()).first;
     return changed != spoken_.end() ? *changed : std::string();
 }
 

@@ -4,7 +4,7 @@
 // with status 0. At a scale factor of 2 the window keeps its logical size and draws its texts at
 // the screen's resolution. A results file dragged onto the main window by the desktop's
 // drag-and-drop protocol opens the import dialog, whose Import writes the history; so does a results
-// file opened with the program, at its start or in the copy that runs.
+// file opened with the program, at its start or in the copy that runs, unless a view is open.
 
 #include "support/child_process.h"
 #include "support/wait_until.h"
@@ -357,8 +357,11 @@ TEST_F(XvfbDropTest, AResultsFileOpenedWithTheProgramShowsTheImportDialogAtStart
     ChildProcess program({{TALLYHEX_BINARY, "results.csv"}, programEnvironment_, folder, true});
     ASSERT_TRUE(program.Started());
     Answer("Import Results", "Escape", program);
-    ::Window frame = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (frame = FindWindow("^Tallyhex Analyzer$")) != 0; })) << program.Output();
+    XWindowAttributes attributes{};
+    int frameX = 0;
+    int frameY = 0;
+    const ::Window frame = ShownMainWindow(attributes, frameX, frameY);
+    ASSERT_NE(frame, ::Window(0)) << program.Output();
     EXPECT_FALSE(std::filesystem::exists(dataFile));
 
     // A second start with the file hands it to the running copy and ends at once.
@@ -368,6 +371,18 @@ TEST_F(XvfbDropTest, AResultsFileOpenedWithTheProgramShowsTheImportDialogAtStart
     Answer("Import Results", "Return", program);
     EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(dataFile); })) << program.Output();
     EXPECT_TRUE(ReadFile(dataFile).ends_with("\n1997-02-19,15,28,38,39,40,48,29\n1997-02-22,1,2,3,4,5,6,7\n"));
+
+    // While a view is open, the running copy says to close it first and imports nothing.
+    const std::string history = ReadFile(dataFile);
+    ASSERT_EQ(Xdotool({"mousemove", "--sync", std::to_string(frameX + 10 + 114),
+                       std::to_string(frameY + attributes.height - 440 + 260 + 17), "click", "1"})
+                  .status,
+              0);
+    ASSERT_TRUE(WaitUntil([&] { return WindowName(display_.get(), frame) == "Frequency Analyzer"; }));
+    EXPECT_EQ(RunProgram({{TALLYHEX_BINARY, "results.csv"}, programEnvironment_, folder, true}).status, 0);
+    Answer("Tallyhex Analyzer", "Return", program);
+    EXPECT_EQ(ReadFile(dataFile), history);
+    RequestClose(display_.get(), frame);
 
     RequestClose(display_.get(), frame);
     EXPECT_EQ(program.WaitForExit(TimeLimit), std::optional<int>(0)) << program.Output();

@@ -486,6 +486,14 @@ TEST(ResultsImportTest, PublishedLayoutsReadAsTheirDrawsOrAreRefusedWithTheReaso
          },
          "",
          0},
+        {"date-times with a blank, no header",
+         "2025-02-01 00:00:00 5 7 12 20 25 26 28\n",
+         {"Read as: fields separated by blanks, no header line",
+          "Date: the first field or fields that give a date, as in \"2025-02-01 00:00:00\"",
+          "Numbers: the seven after the date, the last one the bonus",
+          "Ignored: any fields before the date and after the numbers", "Dates: February 1, 2025 to February 1, 2025"},
+         {"2025-02-01 5 7 12 20 25 26 28"},
+         ""},
         {"UK National Lottery download",
          "DrawDate,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball,Ball Set,Machine,DrawNumber\n"
          "18-Jan-2025,10,16,19,27,37,38,13,4,Arthur,3045\n11-Jan-2025,4,8,22,26,32,38,27,7,Merlin,3043\n",
@@ -647,6 +655,12 @@ TEST(ResultsImportTest, PublishedLayoutsReadAsTheirDrawsOrAreRefusedWithTheReaso
          "Thursday): the file is of another game; this history is 6 of 54 with a bonus number, drawn on Wednesdays and "
          "Saturdays",
          0},
+        {"no header, eight numbers a line",
+         "2025-02-01,5,7,12,20,25,26,28,41\n2025-02-08,21,25,27,32,37,38,20,44\n",
+         {},
+         {},
+         "results.csv: its lines give 8 numbers, first at line 1: the file is of another game; this history is 6 of "
+         "54 with a bonus number, drawn on Wednesdays and Saturdays"},
         {"Lotto Max: seven main numbers",
          "PRODUCT,DRAW NUMBER,SEQUENCE NUMBER,DRAW DATE,NUMBER DRAWN 1,NUMBER DRAWN 2,NUMBER DRAWN 3,"
          "NUMBER DRAWN 4,NUMBER DRAWN 5,NUMBER DRAWN 6,NUMBER DRAWN 7,BONUS NUMBER\n",

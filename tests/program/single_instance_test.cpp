@@ -51,7 +51,9 @@ protected:
     const fs::path lock = runtime / "tallyhex.lock";
     // A start of the GUI: no option that runs it without a display.
     const Launch gui{.arguments = {TALLYHEX_BINARY},
-                     .environment = {{"XDG_RUNTIME_DIR", runtime.Path().string()}, {"QT_QPA_PLATFORM", "offscreen"}}};
+                     .environment = {{"XDG_RUNTIME_DIR", runtime.Path().string()},
+                                     {"XDG_DATA_HOME", (runtime / "data").string()},
+                                     {"QT_QPA_PLATFORM", "offscreen"}}};
 
     // A start while another copy runs: it ends by itself, with status 0 and without a word.
     void ExpectTurnedAway()
@@ -102,7 +104,9 @@ TEST(SingleInstanceLockTest, ALockThatCannotBeTakenIsSaidAndTheProgramRuns)
     for (const fs::path& runtime : {fs::path("/proc"), scratch / "file"}) {
         SCOPED_TRACE(runtime.string());
         ChildProcess copy({.arguments = {TALLYHEX_BINARY},
-                           .environment = {{"XDG_RUNTIME_DIR", runtime.string()}, {"QT_QPA_PLATFORM", "offscreen"}}});
+                           .environment = {{"XDG_RUNTIME_DIR", runtime.string()},
+                                           {"XDG_DATA_HOME", (scratch / "data").string()},
+                                           {"QT_QPA_PLATFORM", "offscreen"}}});
         const std::string said = "tallyhex: cannot take the lock that keeps a second copy from starting ("
             + (runtime / "tallyhex.lock").string() + ": ";
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
