@@ -3,14 +3,13 @@
 # display, read as Orca reads it: after each key, the focused object's role, name, description,
 # text and states, and the events fired. The main window's menu bar and buttons; then one path
 # through every view from the keyboard: open it (its name told), read its figures line by line,
-# change a setting (the change told by the focused object), pick with the keys where the view
-# takes them, save in the entry, leave; a help dialog's texts and OK. Runs inside a private
-# D-Bus session (tests/desktop/atspi_run).
+# change a setting (the change told in a notification), pick with the keys where the view takes
+# them, save in the entry, leave; a help dialog's texts and OK, the About box read whole. Runs
+# inside a private D-Bus session (tests/desktop/atspi_run).
 # Usage: atspi_test.py PROGRAM
 
 import json
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -328,11 +327,16 @@ def run(program, scratch, display, heard):
                   "the period in force is checked")
             weeks = [item for item in descendants(app) if item.getRoleName() == "menu item"
                      and item.name == "Past 6 Weeks"][0]
+            keys("Down")
+            wait_for("the caret on the second line", lambda: surface.queryText().caretOffset > 0)
             weeks.queryAction().doAction(0)
             played.append("menu 105")
             wait_for("the check on Past 6 Weeks", lambda: period_items().get("Past 6 Weeks") is True)
             check(list(period_items().values()).count(True) == 1, "one period checked")
             told("the period", "Past 6 Weeks (12 Draws), ...")
+            check(surface.queryText().caretOffset == len(lines_of(text_of(surface))[0]) + 1,
+                  "the caret stays on its line, at its start, as the text changes")
+            keys("Up")
         read_lines(caption, surface, picking is None)
         if picking:
             del heard[:]
