@@ -65,9 +65,10 @@ WindowPeer::WindowPeer(Window& window, QWidget* parent) : QWidget(parent), windo
     setFixedSize(Window::ClientWidth, Window::ClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
+    // Given to the push buttons, which take their parent's font.
+    setFont(CaptionFont());
     for (const ButtonInfo& info : window.Buttons()) {
         auto* button = new PushButtonPeer(info, window, this);
-        button->setFont(CaptionFont());
         button->setGeometry(info.x, info.y, info.width, info.height);
         button->setAutoDefault(false);
         button->setDefault(false);
