@@ -4,15 +4,16 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QRawFont>
+#include <QResource>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 namespace {
 
-constexpr const char* FontResource = ":/resources/DejaVuSansCondensed-Bold.ttf";
+// DejaVu Sans Condensed Bold under a family name of the program's own (tools/rename_font_family.cpp).
+constexpr const char* FontResource = ":/resources/TallyhexUI-Bold.ttf";
 constexpr const char* FontStyle = "Condensed Bold";
 constexpr int FontPixelSize = 13;
 
@@ -28,63 +29,6 @@ QFont MakeFont(const QString& family, int pixelSize)
     return font;
 }
 
-// The font is installed for the toolkit under a family name of the program's own, so that no font
-// of the machine can match in its place: a machine may have another build of DejaVu Sans, which
-// the toolkit would be free to choose. The names are of one length, to be replaced in place.
-constexpr std::string_view FamilyName = "DejaVu Sans";
-constexpr std::string_view InstalledFamilyName = "Tallyhex UI";
-static_assert(FamilyName.size() == InstalledFamilyName.size());
-
-std::uint16_t Word(const QByteArray& data, qsizetype at)
-{
-    return std::uint16_t(std::uint8_t(data[at]) << 8 | std::uint8_t(data[at + 1]));
-}
-
-std::uint32_t Long(const QByteArray& data, qsizetype at)
-{
-    return std::uint32_t(Word(data, at)) << 16 | Word(data, at + 2);
-}
-
-// Replaces the family name in every name record of the font's name table, in Mac Roman (one byte
-// a character) and UTF-16 (two); a font without such a table is left as it is.
-QByteArray WithInstalledFamilyName(QByteArray data)
-{
-    const auto fits
-        = [&](qsizetype at, qsizetype length) { return at >= 0 && length >= 0 && at + length <= data.size(); };
-    if (!fits(0, 12))
-        return data;
-    const int tables = Word(data, 4);
-    for (int table = 0; table < tables && fits(12 + 16 * table, 16); ++table) {
-        const qsizetype record = 12 + 16 * table;
-        if (data.mid(record, 4) != "name")
-            continue;
-        const qsizetype names = Long(data, record + 8);
-        if (!fits(names, 6))
-            return data;
-        const int count = Word(data, names + 2);
-        const qsizetype strings = names + Word(data, names + 4);
-        for (int name = 0; name < count && fits(names + 6 + 12 * name, 12); ++name) {
-            const qsizetype entry = names + 6 + 12 * name;
-            const int width = Word(data, entry) == 1 ? 1 : 2;  // platform 1 is Macintosh
-            const qsizetype at = strings + Word(data, entry + 10);
-            const qsizetype length = Word(data, entry + 8);
-            if (!fits(at, length))
-                continue;
-            QByteArray from, to;
-            for (std::size_t k = 0; k < FamilyName.size(); ++k) {
-                from.append(QByteArray(width - 1, '\0')).append(FamilyName[k]);
-                to.append(QByteArray(width - 1, '\0')).append(InstalledFamilyName[k]);
-            }
-            for (qsizetype found = data.indexOf(from, at); found >= 0 && found + from.size() <= at + length;
-                 found = data.indexOf(from, found + from.size()))
-                if ((found - at) % width == 0)
-                    data.replace(found, to.size(), to);
-        }
-        return data;
-    }
-    return data;
-}
-
 constexpr int StrikePixels[] = {ProgramFontPixels, 2 * ProgramFontPixels};
 
 struct LoadedFont {
@@ -97,10 +41,10 @@ const LoadedFont& Loaded()
 {
     static const LoadedFont loaded = []() -> LoadedFont {
         const std::string failure = std::string("cannot load the program font ") + FontResource;
-        QFile file(FontResource);
-        if (!file.open(QIODevice::ReadOnly))
-            return {{}, {}, failure + ": " + file.errorString().toStdString()};
-        const QByteArray data = WithInstalledFamilyName(file.readAll());
+        // The toolkit reads the font in place, where the program's binary holds it.
+        const QByteArray data = QResource(FontResource).uncompressedData();
+        if (data.isEmpty())
+            return {{}, {}, failure + ": not built in"};
         const int id = QFontDatabase::addApplicationFontFromData(data);
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (id < 0 || families.isEmpty())
