@@ -318,9 +318,13 @@ void Application::ProcessPending()
     processingScheduled_ = false;
     closed_.clear();
     // Without a display nothing runs the toolkit's event loop, so the events that the toolkit
-    // posts to itself are handled here; left alone, they would pile up with every window.
-    if (options_.headless)
+    // posts to itself are handled here; left alone, they would pile up with every window. Its
+    // repaints of the windows' backing stores are left out: nothing shows them, and a screenshot
+    // draws its window afresh.
+    if (options_.headless) {
+        QCoreApplication::removePostedEvents(nullptr, QEvent::UpdateRequest);
         QCoreApplication::sendPostedEvents();
+    }
     if (Window* front = FrontWindow()) {
         front->PaintPending();
         peer_->frame.ShowChoices(*front);
