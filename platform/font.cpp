@@ -6,6 +6,7 @@
 #include <QRawFont>
 #include <QResource>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -27,6 +28,26 @@ QFont MakeFont(const QString& family, int pixelSize)
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
+}
+
+// The font file's table of the tag (the bytes its table directory points to), or none.
+QByteArray FontTable(const QByteArray& font, std::string_view tag)
+{
+    const auto number = [&](qsizetype at, int bytes) {
+        std::uint32_t value = 0;
+        for (int k = 0; k < bytes; ++k)
+            value = value << 8 | std::uint8_t(font[at + k]);
+        return qsizetype(value);
+    };
+    if (font.size() < 12)
+        return {};
+    const qsizetype tables = number(4, 2);
+    for (qsizetype record = 12; record < 12 + 16 * tables && record + 16 <= font.size(); record += 16)
+        if (std::string_view(font.constData() + record, 4) == tag) {
+            const qsizetype at = number(record + 8, 4), length = number(record + 12, 4);
+            return at + length <= font.size() ? font.mid(at, length) : QByteArray();
+        }
+    return {};
 }
 
 constexpr int StrikePixels[] = {ProgramFontPixels, 2 * ProgramFontPixels};
@@ -51,8 +72,9 @@ const LoadedFont& Loaded()
             return {{}, {}, failure + ": not a font the toolkit can read"};
         // The toolkit must pick this very font, which its header table (with its checksum and date)
         // tells apart from any other.
-        const QByteArray header = QRawFont(data, FontPixelSize).fontTable("head");
-        if (QRawFont::fromFont(MakeFont(families.first(), FontPixelSize)).fontTable("head") != header)
+        const QByteArray header = FontTable(data, "head");
+        if (header.isEmpty()
+            || QRawFont::fromFont(MakeFont(families.first(), FontPixelSize)).fontTable("head") != header)
             return {{}, {}, failure + ": the toolkit chose another font in its place"};
         LoadedFont loaded{families.first(), {}, {}};
         for (std::size_t k = 0; k < std::size(StrikePixels); ++k) {
