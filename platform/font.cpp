@@ -1,6 +1,5 @@
 #include "platform/font.h"
 
-#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QRawFont>
@@ -79,13 +78,9 @@ const LoadedFont& Loaded()
         LoadedFont loaded{families.first(), {}, {}};
         for (std::size_t k = 0; k < std::size(StrikePixels); ++k) {
             const QString strike = QString(":/resources/TallyhexSans-Bold-%1.bdf").arg(StrikePixels[k]);
-            QFile strikeFile(strike);
-            if (!strikeFile.open(QIODevice::ReadOnly))
-                return {{},
-                        {},
-                        "cannot load the program font " + strike.toStdString() + ": "
-                            + strikeFile.errorString().toStdString()};
-            loaded.strikes[k] = strikeFile.readAll();
+            loaded.strikes[k] = QResource(strike).uncompressedData();
+            if (loaded.strikes[k].isEmpty())
+                return {{}, {}, "cannot load the program font " + strike.toStdString() + ": not built in"};
         }
         return loaded;
     }();

@@ -1,9 +1,9 @@
 #include "platform/resources.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QResource>
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,9 +28,7 @@ const std::vector<ResourceNode>& Scripts()
     static const std::vector<ResourceNode> nodes = [] {
         std::vector<ResourceNode> all;
         for (const QString& name : ResourceFiles(QStringLiteral(".rc"))) {
-            QFile file(QString(ResourceDirectory) + "/" + name);
-            file.open(QIODevice::ReadOnly);
-            const QByteArray text = file.readAll();
+            const QByteArray text = QResource(QString(ResourceDirectory) + "/" + name).uncompressedData();
             ResourceScript script = ParseResourceScript(std::string_view(text.constData(), text.size()));
             if (!script.error.empty()) {
                 std::fprintf(stderr, "resource %s:%s\n", qPrintable(name), script.error.c_str());
