@@ -37,9 +37,12 @@ TEST(InstallTest, PutsTheProgramItsLauncherEntryAndItsIconWhereADesktopFindsThem
     if (validator.empty())
         GTEST_SKIP() << "needs desktop-file-validate (desktop-file-utils) to check the launcher entry";
     const RunResult validation = RunProgram({{validator, entry.string()}, {}, {}, true});
-    // Debian 12's validator knows the format up to version 1.4, before SingleMainWindow.
-    const RunResult validatorHelp = RunProgram({{validator, "--help"}, {}, {}, true});
-    if (validatorHelp.output.find("specification 1.4") != std::string::npos) {
+    // Debian 12's validator predates the key SingleMainWindow and calls it an error; a validator
+    // that passes a bare entry with the key must pass ours whole.
+    const std::string probe
+        = WriteFile(prefix.Path() / "probe.desktop",
+                    "[Desktop Entry]\nType=Application\nName=Probe\nExec=true\nSingleMainWindow=true\n");
+    if (RunProgram({{validator, probe}, {}, {}, true}).status != 0) {
         EXPECT_EQ(
             validation.output,
             entry.string()
