@@ -2,10 +2,10 @@
 
 #include "platform/font.h"
 #include "platform/peers.h"
+#include "platform/png_writer.h"
 #include "platform/resources.h"
 
 #include <QAccessible>
-#include <QBuffer>
 #include <QImage>
 #include <QMessageBox>
 #include <QTimer>
@@ -350,18 +350,10 @@ bool Application::Screenshot(std::string& png, std::string& error)
         return false;
     }
     QWidget& shown = dialog_ ? static_cast<QWidget&>(*dialog_->peer_) : *front->Peer();
-    const QImage image = shown.grab().toImage();
-    // Light compression: the file is written in half the time of the default compression,
-    // which took a fifth of a headless run, and is still small.
-    constexpr int ScreenshotQuality = 80;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG", ScreenshotQuality)) {
+    if (!WritePng(shown.grab().toImage(), png)) {
         error = "cannot encode the picture as PNG";
         return false;
     }
-    png.assign(bytes.constData(), std::size_t(bytes.size()));
     return true;
 }
 
