@@ -177,14 +177,20 @@ TEST_F(FontTest, NoCharacterReachesIntoTheCellOfItsNeighbours)
         }
 }
 
+// The program's application as its entry point makes it, headless, with no window yet.
+std::unique_ptr<TAnalyzerApp> MakeHeadlessApplication()
+{
+    static int argc = 1;
+    static char name[] = "tallyhex";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<TAnalyzerApp>(argc, argv, Application::Options{.headless = true});
+}
+
 // Starts the program as its entry point does, without the program's resources.
 void StartWithoutResources()
 {
     qCleanupResources_tallyhex_resources();
-    static int argc = 1;
-    static char name[] = "tallyhex";
-    static char* argv[] = {name, nullptr};
-    TAnalyzerApp application(argc, argv, Application::Options{.headless = true});
+    MakeHeadlessApplication();
 }
 
 TEST(MissingFontDeathTest, WithoutItsBuiltInFontTheProgramSaysSoAndExitsWithStatus1)
@@ -290,19 +296,12 @@ public:
 int CaptionsAlike(const std::filesystem::path& fontConfiguration, const std::vector<std::string>& captions)
 {
     setenv("FONTCONFIG_FILE", fontConfiguration.c_str(), 1);
-    struct Captions : Application {
-        using Application::Application;
-        void InitMainWindow() override {}
-    };
-    static int argc = 1;
-    static char name[] = "font_test";
-    static char* argv[] = {name, nullptr};
-    Captions application("font_test", argc, argv, {.headless = true});
+    const std::unique_ptr<TAnalyzerApp> application = MakeHeadlessApplication();
     std::vector<std::string> pictures;
     for (const std::string& caption : captions) {
-        application.MakeWindow(std::make_unique<CaptionWindow>(caption));
+        application->MakeWindow(std::make_unique<CaptionWindow>(caption));
         std::string error;
-        if (!application.Screenshot(pictures.emplace_back(), error)) {
+        if (!application->Screenshot(pictures.emplace_back(), error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return -1;
         }
