@@ -33,15 +33,15 @@ SplitLine SplitFields(std::string_view line)
 {
     SplitLine split;
     std::size_t start = 0;
-    for (;;) {
-        const auto comma = line.find(',', start);
-        // With no comma left, npos - start still reaches the end of the line.
+    for (std::size_t at = 0;; ++at) {
+        if (at < line.size() && line[at] != ',')
+            continue;
         if (split.count < FieldCount)
-            split.fields[split.count] = TrimBlanks(line.substr(start, comma - start));
+            split.fields[split.count] = TrimBlanks(line.substr(start, at - start));
         ++split.count;
-        if (comma == std::string_view::npos)
+        if (at == line.size())
             return split;
-        start = comma + 1;
+        start = at + 1;
     }
 }
 
