@@ -7,14 +7,13 @@
 
 #include <charconv>
 #include <cstdint>
-#include <sstream>
 
 namespace {
 
 // Of an event line that is no event, a message quotes at most this many characters.
 constexpr std::size_t QuotedEventLength = 80;
 
-bool ParseInt(const std::string& word, int& value)
+bool ParseInt(std::string_view word, int& value)
 {
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     return error == std::errc() && end == word.data() + word.size();
@@ -22,35 +21,35 @@ bool ParseInt(const std::string& word, int& value)
 
 class JsonWriter {
 public:
-    std::string Text() const { return out_.str(); }
+    std::string Text() const { return out_; }
 
     void Open(char bracket)
     {
         Separate();
-        out_ << bracket;
+        out_ += bracket;
         first_ = true;
     }
     void Close(char bracket)
     {
-        out_ << bracket;
+        out_ += bracket;
         first_ = false;
     }
     void Key(const char* key)
     {
         Separate();
         String(key);
-        out_ << ':';
+        out_ += ':';
         first_ = true;
     }
     void Value(long value)
     {
         Separate();
-        out_ << value;
+        out_ += std::to_string(value);
     }
     void Value(bool value)
     {
         Separate();
-        out_ << (value ? "true" : "false");
+        out_ += (value ? "true" : "false");
     }
     void Value(const std::string& text)
     {
@@ -60,7 +59,7 @@ public:
     void Null()
     {
         Separate();
-        out_ << "null";
+        out_ += "null";
     }
 
     template <class T>
@@ -74,26 +73,27 @@ private:
     void Separate()
     {
         if (!first_)
-            out_ << ',';
+            out_ += ',';
         first_ = false;
     }
     void String(const std::string& text)
     {
-        out_ << '"';
+        out_ += '"';
         for (unsigned char c : text) {
-            if (c == '"' || c == '\\')
-                out_ << '\\' << c;
-            else if (c < 0x20 || c >= 0x7f) {
+            if (c == '"' || c == '\\') {
+                out_ += '\\';
+                out_ += char(c);
+            } else if (c < 0x20 || c >= 0x7f) {
                 char escaped[8];
                 std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                out_ << escaped;
+                out_ += escaped;
             } else
-                out_ << c;
+                out_ += char(c);
         }
-        out_ << '"';
+        out_ += '"';
     }
 
-    std::ostringstream out_;
+    std::string out_;
     bool first_ = true;
 };
 
@@ -178,27 +178,35 @@ void DialogState(JsonWriter& json, const Dialog& dialog)
     json.Close('}');
 }
 
+// The words of a line, between blanks of any kind.
+std::vector<std::string_view> Words(std::string_view line)
+{
+    constexpr std::string_view Blanks = " \t\v\f\r";
+    std::vector<std::string_view> words;
+    for (std::size_t start = line.find_first_not_of(Blanks); start != std::string_view::npos;) {
+        const std::size_t end = std::min(line.find_first_of(Blanks, start), line.size());
+        words.push_back(line.substr(start, end - start));
+        start = line.find_first_not_of(Blanks, end);
+    }
+    return words;
+}
+
 }  // namespace
 
 std::optional<std::vector<PlayEvent>> ParseEvents(const std::string& text, const std::string& fileName,
                                                   std::string& error)
 {
     std::vector<PlayEvent> events;
-    std::istringstream lines(text);
-    std::string line;
+    std::string_view rest = text;
     int lineNumber = 0;
-    while (std::getline(lines, line)) {
+    while (!rest.empty()) {
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::istringstream words(line);
-        std::vector<std::string> word;
-        for (std::string w; words >> w;)
-            word.push_back(w);
+        const std::string_view line = TakeLine(rest);
+        const std::vector<std::string_view> word = Words(line);
         if (word.empty() || word.front().starts_with('#'))
             continue;
         PlayEvent event{PlayEvent::Kind::Button, 0, {}, lineNumber};
-        const std::string& verb = word.front();
+        const std::string_view verb = word.front();
         bool valid = false;
         if ((verb == "button" || verb == "menu") && word.size() == 2) {
             event.kind = verb == "button" ? PlayEvent::Kind::Button : PlayEvent::Kind::Menu;

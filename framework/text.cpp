@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 std::string NumberField(long value, int width) { return LeftPadded(std::to_string(value), width); }
 
@@ -15,12 +16,28 @@ std::string LeftPadded(std::string text, int width)
 
 std::string FixedPoint(double value, int decimals)
 {
-    // std::round takes a half away from zero, which on the magnitude is up.
-    const double units = std::round(std::fabs(value) * std::pow(10.0, decimals));
+    double scale = 1;
+    for (int place = 0; place < decimals; ++place)
+        scale *= 10;  // exact: every power of ten up to 10^22 is a double
+    const double magnitude = std::fabs(value) * scale;
     // Room for the digits of any double: the largest has 309 before the point.
     constexpr std::size_t LongestDigits = 400;
     char buffer[LongestDigits];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, units, std::chars_format::fixed, 0);
+    char* const end = buffer + sizeof buffer;
+    // Magnitudes within 64 bits are rounded and written as integers: the C library's rounding
+    // and the writer of doubles bring in code and tables of their own, a quarter of a mebibyte
+    // of the program's pages for a figure of a view.
+    constexpr double IntegerLimit = 0x1p63;
+    std::to_chars_result written{};
+    if (magnitude < IntegerLimit) {
+        auto units = static_cast<std::uint64_t>(magnitude);
+        if (magnitude - static_cast<double>(units) >= 0.5)  // exact: units is the whole part
+            ++units;
+        written = std::to_chars(buffer, end, units);
+    } else {
+        // std::round takes a half away from zero, which on the magnitude is up.
+        written = std::to_chars(buffer, end, std::round(magnitude), std::chars_format::fixed, 0);
+    }
     // At least one digit before the point.
     const std::string digits
         = std::string(std::max(0, decimals + 1 - int(written.ptr - buffer)), '0') + std::string(buffer, written.ptr);
