@@ -7,13 +7,30 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace {
 
 // Of an event line that is no event, a message quotes at most this many characters.
 constexpr std::size_t QuotedEventLength = 80;
 
-bool ParseInt(std::string_view word, int& value)
+// The words of a line, split at white space. Without a string stream: the stream library's
+// locale and its pages of memory are then not read in for a run of events.
+std::vector<std::string> Words(std::string_view line)
+{
+    constexpr std::string_view WhiteSpace = " \t\n\v\f\r";
+    std::vector<std::string> words;
+    for (std::size_t start = line.find_first_not_of(WhiteSpace); start != std::string_view::npos;) {
+        const std::size_t end = line.find_first_of(WhiteSpace, start);
+        words.emplace_back(line.substr(start, end - start));
+        start = line.find_first_not_of(WhiteSpace, end);
+    }
+    return words;
+}
+
+bool ParseInt(const std::string& word, int& value)
 {
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     return error == std::errc() && end == word.data() + word.size();
@@ -21,7 +38,7 @@ bool ParseInt(std::string_view word, int& value)
 
 class JsonWriter {
 public:
-    std::string Text() const { return out_; }
+    const std::string& Text() const { return out_; }
 
     void Open(char bracket)
     {
@@ -49,7 +66,7 @@ public:
     void Value(bool value)
     {
         Separate();
-        out_ += (value ? "true" : "false");
+        out_ += value ? "true" : "false";
     }
     void Value(const std::string& text)
     {
@@ -80,10 +97,9 @@ private:
     {
         out_ += '"';
         for (unsigned char c : text) {
-            if (c == '"' || c == '\\') {
-                out_ += '\\';
-                out_ += char(c);
-            } else if (c < 0x20 || c >= 0x7f) {
+            if (c == '"' || c == '\\')
+                out_.append(1, '\\').append(1, char(c));
+            else if (c < 0x20 || c >= 0x7f) {
                 char escaped[8];
                 std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
                 out_ += escaped;
@@ -178,19 +194,6 @@ void DialogState(JsonWriter& json, const Dialog& dialog)
     json.Close('}');
 }
 
-// The words of a line, between blanks of any kind.
-std::vector<std::string_view> Words(std::string_view line)
-{
-    constexpr std::string_view Blanks = " \t\v\f\r";
-    std::vector<std::string_view> words;
-    for (std::size_t start = line.find_first_not_of(Blanks); start != std::string_view::npos;) {
-        const std::size_t end = std::min(line.find_first_of(Blanks, start), line.size());
-        words.push_back(line.substr(start, end - start));
-        start = line.find_first_not_of(Blanks, end);
-    }
-    return words;
-}
-
 }  // namespace
 
 std::optional<std::vector<PlayEvent>> ParseEvents(const std::string& text, const std::string& fileName,
@@ -200,13 +203,13 @@ std::optional<std::vector<PlayEvent>> ParseEvents(const std::string& text, const
     std::string_view rest = text;
     int lineNumber = 0;
     while (!rest.empty()) {
-        ++lineNumber;
         const std::string_view line = TakeLine(rest);
-        const std::vector<std::string_view> word = Words(line);
+        ++lineNumber;
+        const std::vector<std::string> word = Words(line);
         if (word.empty() || word.front().starts_with('#'))
             continue;
         PlayEvent event{PlayEvent::Kind::Button, 0, {}, lineNumber};
-        const std::string_view verb = word.front();
+        const std::string& verb = word.front();
         bool valid = false;
         if ((verb == "button" || verb == "menu") && word.size() == 2) {
             event.kind = verb == "button" ? PlayEvent::Kind::Button : PlayEvent::Kind::Menu;

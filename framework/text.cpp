@@ -16,27 +16,26 @@ std::string LeftPadded(std::string text, int width)
 
 std::string FixedPoint(double value, int decimals)
 {
+    // The figures are written with integer arithmetic, without the library's writer of doubles
+    // and its power and rounding functions: their tables and code are pages of memory that a
+    // session would otherwise read in. Powers of ten up to 10^22 are exact either way.
     double scale = 1;
-    for (int place = 0; place < decimals; ++place)
-        scale *= 10;  // exact: every power of ten up to 10^22 is a double
+    for (int k = 0; k < decimals; ++k)
+        scale *= 10;
     const double magnitude = std::fabs(value) * scale;
     // Room for the digits of any double: the largest has 309 before the point.
     constexpr std::size_t LongestDigits = 400;
     char buffer[LongestDigits];
-    char* const end = buffer + sizeof buffer;
-    // Magnitudes within 64 bits are rounded and written as integers: the C library's rounding
-    // and the writer of doubles bring in code and tables of their own, a quarter of a mebibyte
-    // of the program's pages for a figure of a view.
-    constexpr double IntegerLimit = 0x1p63;
     std::to_chars_result written{};
-    if (magnitude < IntegerLimit) {
-        auto units = static_cast<std::uint64_t>(magnitude);
-        if (magnitude - static_cast<double>(units) >= 0.5)  // exact: units is the whole part
-            ++units;
-        written = std::to_chars(buffer, end, units);
+    if (constexpr double IntegerLimit = 0x1p64; magnitude < IntegerLimit) {
+        // A half rounds up in magnitude. Below 2^64 the fraction left by the whole units is
+        // exact.
+        auto units = std::uint64_t(magnitude);
+        units += magnitude - double(units) >= 0.5;
+        written = std::to_chars(buffer, buffer + sizeof buffer, units);
     } else {
-        // std::round takes a half away from zero, which on the magnitude is up.
-        written = std::to_chars(buffer, end, std::round(magnitude), std::chars_format::fixed, 0);
+        // A whole number already (or not a number at all).
+        written = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 0);
     }
     // At least one digit before the point.
     const std::string digits

@@ -9,7 +9,7 @@ std::string NumberField(long value, int width);
 // Blanks in front of a text until it has at least width characters.
 std::string LeftPadded(std::string text, int width);
 
-// A real with a fixed number of decimals (0 to 22) and no padding: |value| rounded to the nearest
+// A real with a fixed number of decimals and no padding: |value| rounded to the nearest
 // multiple of 10^-decimals, a half rounding up in magnitude, at least one digit before the
 // point, and "-" in front of any negative value, also when its rounded digits are all zero.
 std::string FixedPoint(double value, int decimals);
