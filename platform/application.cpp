@@ -350,7 +350,17 @@ bool Application::Screenshot(std::string& png, std::string& error)
         return false;
     }
     QWidget& shown = dialog_ ? static_cast<QWidget&>(*dialog_->peer_) : *front->Peer();
-    if (!WritePng(shown.grab().toImage(), png)) {
+    // Taken a band of rows at a time: a picture of the whole window would be a copy of its
+    // surface held for the moment of the writing, which would make the program's peak.
+    // At a ratio that would put a band's edge inside a device pixel, the window comes whole.
+    const qreal ratio = shown.devicePixelRatioF();
+    constexpr int BandRows = 40;
+    const int bandRows = std::floor(BandRows * ratio) == BandRows * ratio ? BandRows : shown.height();
+    const auto band = [&shown, bandRows](int index) {
+        const int top = index * bandRows;
+        return shown.grab(QRect(0, top, shown.width(), std::min(bandRows, shown.height() - top))).toImage();
+    };
+    if (!WritePng(qRound(shown.width() * ratio), qRound(shown.height() * ratio), band, png)) {
         error = "cannot encode the picture as PNG";
         return false;
     }

@@ -18,13 +18,14 @@ void FlushNothing(png_structp) {}
 
 }  // namespace
 
-bool WritePng(const QImage& image, std::string& png)
+bool WritePng(int width, int height, const std::function<QImage(int band)>& band, std::string& png)
 {
     png.clear();
-    const bool alpha = image.hasAlphaChannel();
     // 0xAARRGGBB words, which are B, G, R, A bytes in memory: written as RGB(A) with the bytes
     // swapped, and without the filler byte when there is no alpha.
-    const QImage pixels = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage pixels = band(0);
+    const bool alpha = pixels.hasAlphaChannel();
+    const QImage::Format format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!writer)
         return false;
@@ -35,7 +36,7 @@ bool WritePng(const QImage& image, std::string& png)
         return false;
     }
     png_set_write_fn(writer, &png, AppendBytes, FlushNothing);
-    png_set_IHDR(writer, info, png_uint_32(pixels.width()), png_uint_32(pixels.height()), 8,
+    png_set_IHDR(writer, info, png_uint_32(width), png_uint_32(height), 8,
                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // A window's picture repeats most of its rows from the row above (blank space, frames, bars):
@@ -47,8 +48,20 @@ bool WritePng(const QImage& image, std::string& png)
     png_set_bgr(writer);
     if (!alpha)
         png_set_filler(writer, 0, PNG_FILLER_AFTER);
-    for (int row = 0; row < pixels.height(); ++row)
-        png_write_row(writer, pixels.constScanLine(row));
+    int written = 0;
+    for (int next = 1; written < height; ++next) {
+        pixels = pixels.convertToFormat(format);
+        if (pixels.width() != width || pixels.height() < 1 || pixels.height() > height - written) {
+            png_destroy_write_struct(&writer, &info);
+            png.clear();
+            return false;
+        }
+        for (int row = 0; row < pixels.height(); ++row)
+            png_write_row(writer, pixels.constScanLine(row));
+        written += pixels.height();
+        if (written < height)
+            pixels = band(next);
+    }
     png_write_end(writer, info);
     png_destroy_write_struct(&writer, &info);
     return true;
