@@ -70,9 +70,7 @@ Colour Surface::PixelAt(int x, int y) const
 void Surface::FillRect(const Rect& rect, Colour colour)
 {
     DeviceContext dc(*this, Bounds());
-    dc.SelectPen({PenStyle::Solid, 1, colour});
-    dc.SelectBrush({colour});
-    dc.Rectangle(rect.left, rect.top, rect.right, rect.bottom);
+    dc.Rectangle(rect, {PenStyle::Solid, 1, colour}, {colour});
 }
 
 namespace {
@@ -277,10 +275,8 @@ private:
 
 void DeviceContext::EraseBeforeDrawing(Colour background) { erase_ = background; }
 
-void DeviceContext::FinishErase(const Rect& covered)
+void DeviceContext::EraseAround(const Rect& covered)
 {
-    if (!erase_)
-        return;
     const Colour background = *erase_;
     erase_.reset();
     const Rect kept = covered.Intersected(clip_);
@@ -426,30 +422,33 @@ Rect DeviceContext::PlotBand(int x, int y, bool xMajor, bool inPlace)
     return band;
 }
 
-void DeviceContext::Rectangle(int left, int top, int right, int bottom)
+void DeviceContext::FillRect(const Rect& rect, Colour colour)
 {
-    if (right <= left || bottom <= top) {
+    FinishErase(rect);
+    FillLogical(rect, colour);
+}
+
+void DeviceContext::Rectangle(const Rect& box, const Pen& pen, const Brush& brush)
+{
+    if (box.IsEmpty()) {
         FinishErase();
         return;
     }
-    const int before = (pen_.width - 1) / 2;
-    const int after = pen_.width / 2;
-    const int outerLeft = left - before;
-    const int outerRight = right - 1 + after + 1;
+    const int before = (pen.width - 1) / 2;
+    const int after = pen.width / 2;
     // The inside and the border's bands together cover the outer rectangle whole.
-    FinishErase({outerLeft, top - before, outerRight, bottom + after});
+    const Rect outer{box.left - before, box.top - before, box.right + after, box.bottom + after};
     // The brush shows only inside the border; where the border leaves no inside (a box one or
     // two pixels across, such as a mark), the border's four bands make one block.
-    const Rect inside{left + after + 1, top + after + 1, right - 1 - before, bottom - 1 - before};
-    if (inside.IsEmpty()) {
-        FillLogical({outerLeft, top - before, outerRight, bottom + after}, pen_.colour);
-        return;
-    }
-    FillLogical(inside, brush_.colour);
-    FillLogical({outerLeft, top - before, outerRight, top + after + 1}, pen_.colour);
-    FillLogical({outerLeft, bottom - 1 - before, outerRight, bottom + after}, pen_.colour);
-    FillLogical({outerLeft, top - before, left + after + 1, bottom + after}, pen_.colour);
-    FillLogical({right - 1 - before, top - before, outerRight, bottom + after}, pen_.colour);
+    const Rect inside{box.left + after + 1, box.top + after + 1, box.right - 1 - before, box.bottom - 1 - before};
+    if (inside.IsEmpty())
+        return FillRect(outer, pen.colour);
+    FinishErase(outer);
+    FillLogical(inside, brush.colour);
+    FillLogical({outer.left, outer.top, outer.right, inside.top}, pen.colour);
+    FillLogical({outer.left, inside.bottom, outer.right, outer.bottom}, pen.colour);
+    FillLogical({outer.left, outer.top, inside.left, outer.bottom}, pen.colour);
+    FillLogical({inside.right, outer.top, outer.right, outer.bottom}, pen.colour);
 }
 
 void DeviceContext::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
