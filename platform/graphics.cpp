@@ -138,25 +138,8 @@ DeviceContext::DeviceContext(Surface& surface, const Rect& clip, std::vector<Dra
 
 namespace {
 
-// From this many pixels on, a row is filled quicker by the C library than two pixels a store.
-constexpr int WideRowPixels = 12;
-
-// Fills width pixels from row on. Wide rows go to the C library's wmemset, which fills 32-bit
-// units many at a time (wchar_t is a 32-bit unit here); short ones are set two pixels a store.
-inline void FillRow(std::uint32_t* row, int width, std::uint32_t pixel)
-{
-    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
-    if (width >= WideRowPixels) {
-        std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), std::size_t(width));
-        return;
-    }
-    const std::uint64_t pair = std::uint64_t(pixel) << 32 | pixel;
-    int x = 0;
-    for (; x + 2 <= width; x += 2)
-        std::memcpy(row + x, &pair, sizeof pair);
-    if (x < width)
-        row[x] = pixel;
-}
+// Up to this many pixels, a row is filled quicker by a few stores than by the C library.
+constexpr int ShortRowPixels = 12;
 
 // Fills a block a few pixels wide, such as a vertical line or a mark: its width fixed, each row
 // is that many stores.
@@ -166,6 +149,24 @@ void FillNarrowBlock(std::uint32_t* row, int stride, int height, std::uint32_t p
     for (; height > 0; --height, row += stride)
         for (int x = 0; x < Width; ++x)
             row[x] = pixel;
+}
+
+// Fills a block 5 to ShortRowPixels wide, such as a character's cell: each row is two pixels a store
+// from both of its ends, the stores meeting or overlapping in its middle.
+void FillShortBlock(std::uint32_t* row, int stride, int height, int width, std::uint32_t pixel)
+{
+    const std::uint64_t pair = std::uint64_t(pixel) << 32 | pixel;
+    const auto setPair = [&pair](std::uint32_t* at) { std::memcpy(at, &pair, sizeof pair); };
+    for (; height > 0; --height, row += stride) {
+        setPair(row);
+        setPair(row + 2);
+        setPair(row + width - 4);
+        setPair(row + width - 2);
+        if (width > 8) {
+            setPair(row + 4);
+            setPair(row + width - 6);
+        }
+    }
 }
 
 // Fills a block of device pixels, already clipped.
@@ -183,8 +184,13 @@ inline void FillBlock(Surface& surface, int left, int top, int width, int height
     case 4:
         return FillNarrowBlock<4>(row, stride, height, pixel);
     default:
+        if (width <= ShortRowPixels)
+            return FillShortBlock(row, stride, height, width, pixel);
+        // Wide rows go to the C library's wmemset, which fills 32-bit units many at a time
+        // (wchar_t is a 32-bit unit here).
+        static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
         for (; height > 0; --height, row += stride)
-            FillRow(row, width, pixel);
+            std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), std::size_t(width));
     }
 }
 
