@@ -7,12 +7,28 @@
 
 #include <charconv>
 #include <cstdint>
-#include <sstream>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace {
 
 // Of an event line that is no event, a message quotes at most this many characters.
 constexpr std::size_t QuotedEventLength = 80;
+
+// The words of a line, split at white space. Without a string stream: the stream library's
+// locale and its pages of memory are then not read in for a run of events.
+std::vector<std::string> Words(std::string_view line)
+{
+    constexpr std::string_view WhiteSpace = " \t\n\v\f\r";
+    std::vector<std::string> words;
+    for (std::size_t start = line.find_first_not_of(WhiteSpace); start != std::string_view::npos;) {
+        const std::size_t end = line.find_first_of(WhiteSpace, start);
+        words.emplace_back(line.substr(start, end - start));
+        start = line.find_first_not_of(WhiteSpace, end);
+    }
+    return words;
+}
 
 bool ParseInt(const std::string& word, int& value)
 {
@@ -22,35 +38,35 @@ bool ParseInt(const std::string& word, int& value)
 
 class JsonWriter {
 public:
-    std::string Text() const { return out_.str(); }
+    const std::string& Text() const { return out_; }
 
     void Open(char bracket)
     {
         Separate();
-        out_ << bracket;
+        out_ += bracket;
         first_ = true;
     }
     void Close(char bracket)
     {
-        out_ << bracket;
+        out_ += bracket;
         first_ = false;
     }
     void Key(const char* key)
     {
         Separate();
         String(key);
-        out_ << ':';
+        out_ += ':';
         first_ = true;
     }
     void Value(long value)
     {
         Separate();
-        out_ << value;
+        out_ += std::to_string(value);
     }
     void Value(bool value)
     {
         Separate();
-        out_ << (value ? "true" : "false");
+        out_ += value ? "true" : "false";
     }
     void Value(const std::string& text)
     {
@@ -60,7 +76,7 @@ public:
     void Null()
     {
         Separate();
-        out_ << "null";
+        out_ += "null";
     }
 
     template <class T>
@@ -74,26 +90,26 @@ private:
     void Separate()
     {
         if (!first_)
-            out_ << ',';
+            out_ += ',';
         first_ = false;
     }
     void String(const std::string& text)
     {
-        out_ << '"';
+        out_ += '"';
         for (unsigned char c : text) {
             if (c == '"' || c == '\\')
-                out_ << '\\' << c;
+                out_.append(1, '\\').append(1, char(c));
             else if (c < 0x20 || c >= 0x7f) {
                 char escaped[8];
                 std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                out_ << escaped;
+                out_ += escaped;
             } else
-                out_ << c;
+                out_ += char(c);
         }
-        out_ << '"';
+        out_ += '"';
     }
 
-    std::ostringstream out_;
+    std::string out_;
     bool first_ = true;
 };
 
@@ -184,17 +200,12 @@ std::optional<std::vector<PlayEvent>> ParseEvents(const std::string& text, const
                                                   std::string& error)
 {
     std::vector<PlayEvent> events;
-    std::istringstream lines(text);
-    std::string line;
+    std::string_view rest = text;
     int lineNumber = 0;
-    while (std::getline(lines, line)) {
+    while (!rest.empty()) {
+        const std::string_view line = TakeLine(rest);
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::istringstream words(line);
-        std::vector<std::string> word;
-        for (std::string w; words >> w;)
-            word.push_back(w);
+        const std::vector<std::string> word = Words(line);
         if (word.empty() || word.front().starts_with('#'))
             continue;
         PlayEvent event{PlayEvent::Kind::Button, 0, {}, lineNumber};

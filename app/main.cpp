@@ -174,17 +174,24 @@ struct NamedFile {
     std::string path;
 };
 
-bool SameFile(const std::string& one, const std::string& other)
+// Whether the file at path is the one at other, through any links; the file and its folder are
+// told by their device and inode, as a file that does not exist yet is by its folder and name.
+bool SameFile(const std::string& path, const std::string& other)
 {
-    namespace fs = std::filesystem;
-    std::error_code ignored;
-    if (fs::weakly_canonical(fs::absolute(one, ignored), ignored)
-        == fs::weakly_canonical(fs::absolute(other, ignored), ignored))
+    const auto sameNode = [](const std::string& one, const std::string& another) {
+        struct stat first {};
+        struct stat second {};
+        return stat(one.c_str(), &first) == 0 && stat(another.c_str(), &second) == 0 && first.st_dev == second.st_dev
+            && first.st_ino == second.st_ino;
+    };
+    if (sameNode(path, other))
         return true;
-    struct stat first {};
-    struct stat second {};
-    return stat(one.c_str(), &first) == 0 && stat(other.c_str(), &second) == 0 && first.st_dev == second.st_dev
-        && first.st_ino == second.st_ino;
+    const auto folder = [](const std::string& file) {
+        const std::size_t slash = file.rfind('/');
+        return slash == std::string::npos ? std::string(".") : file.substr(0, slash + 1);
+    };
+    const auto name = [](const std::string& file) { return file.substr(file.rfind('/') + 1); };
+    return name(path) == name(other) && sameNode(folder(path), folder(other));
 }
 
 // An output that is one of the inputs would destroy what the run reads or saves into.

@@ -28,6 +28,19 @@ std::int16_t DrawWalkMonthLength(int year, int month)
     return DaysInMonth[month];
 }
 
+// Carries DAY, a day of MONTH counted on past its end, into the month it falls in.
+template <typename Day>
+void WalkIntoMonth(Day& day, int& month, int& year)
+{
+    while (day > DrawWalkMonthLength(year, month)) {
+        day = static_cast<Day>(day - DrawWalkMonthLength(year, month));
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+    }
+}
+
 int GregorianMonthLength(int year, int month)
 {
     if (month == 2)
@@ -55,14 +68,16 @@ DrawDay DrawDate(int drawIndex)
         day = static_cast<std::int16_t>(day - DaysInFourYears);
         year += 4;
     }
-    while (day > DrawWalkMonthLength(year, month)) {
-        day = static_cast<std::int16_t>(day - DrawWalkMonthLength(year, month));
-        if (++month > 12) {
-            month = 1;
-            ++year;
-        }
-    }
+    WalkIntoMonth(day, month, year);
     return {saturday ? WeekdayNames[6] : WeekdayNames[3], day, month, year};
+}
+
+DrawDay NextDrawDate(const DrawDay& date)
+{
+    const bool saturday = date.weekday == WeekdayNames[6];
+    DrawDay next{saturday ? WeekdayNames[3] : WeekdayNames[6], date.day + (saturday ? 4 : 3), date.month, date.year};
+    WalkIntoMonth(next.day, next.month, next.year);
+    return next;
 }
 
 std::string DayText(int day)
@@ -108,11 +123,17 @@ std::string CellText(const MonthShape& month, int week, int column)
     return day >= 1 && day <= month.days ? DayText(day) : "  ";
 }
 
-std::string IsoDate(int drawIndex)
+std::string IsoDate(int drawIndex) { return IsoDate(DrawDate(drawIndex)); }
+
+std::string IsoDate(const DrawDay& date)
 {
-    const DrawDay date = DrawDate(drawIndex);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    std::string text = "0000-00-00";
+    for (int value = date.year, place = 3; place >= 0; --place, value /= 10)
+        text[std::size_t(place)] = char('0' + value % 10);
+    text[5] = char('0' + date.month / 10);
+    text[6] = char('0' + date.month % 10);
+    text[8] = char('0' + date.day / 10);
+    text[9] = char('0' + date.day % 10);
     return text;
 }
 

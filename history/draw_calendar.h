@@ -19,6 +19,9 @@ struct DrawDay {
 };
 
 DrawDay DrawDate(int drawIndex);
+// The date of the draw after DATE, a served draw's but the last's: DrawDate of the next index,
+// without walking the months from 1987 again, for going through the draws in order.
+DrawDay NextDrawDate(const DrawDay& date);
 
 // The day right-aligned in two characters: " 3", "19".
 std::string DayText(int day);
@@ -42,6 +45,7 @@ std::string CellText(const MonthShape& month, int week, int column);
 
 // "1987-06-03"
 std::string IsoDate(int drawIndex);
+std::string IsoDate(const DrawDay& date);
 
 // Any date of the Gregorian calendar, as written in a results file.
 struct CalendarDate {

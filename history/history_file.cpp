@@ -33,15 +33,15 @@ SplitLine SplitFields(std::string_view line)
 {
     SplitLine split;
     std::size_t start = 0;
-    for (;;) {
-        const auto comma = line.find(',', start);
-        // With no comma left, npos - start still reaches the end of the line.
+    for (std::size_t at = 0;; ++at) {
+        if (at < line.size() && line[at] != ',')
+            continue;
         if (split.count < FieldCount)
-            split.fields[split.count] = TrimBlanks(line.substr(start, comma - start));
+            split.fields[split.count] = TrimBlanks(line.substr(start, at - start));
         ++split.count;
-        if (comma == std::string_view::npos)
+        if (at == line.size())
             return split;
-        start = comma + 1;
+        start = at + 1;
     }
 }
 
@@ -72,7 +72,8 @@ std::string ParseDrawNumber(std::string_view text, std::uint8_t& number)
 {
     const bool negative = !text.empty() && text.front() == '-';
     const std::string_view digits = negative ? text.substr(1) : text;
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    const auto notDigit = [](char character) { return character < '0' || character > '9'; };
+    if (digits.empty() || std::any_of(digits.begin(), digits.end(), notDigit))
         return std::string("\"").append(Cut(text)).append("\" is not a number");
     int value = 0;
     for (const char digit : digits)
@@ -102,21 +103,19 @@ std::string CheckDrawNumbers(const DrawRecord& record)
 
 namespace {
 
-std::string ParseDrawLine(std::string_view line, int drawIndex, DrawRecord& record)
+// A line of the draw whose date is EXPECTEDDATE.
+std::string ParseDrawLine(std::string_view line, const std::string& expectedDate, DrawRecord& record)
 {
     if (TrimBlanks(line).empty())
         return "empty line";
     const SplitLine split = SplitFields(line);
-    const std::string counted = " (" + std::to_string(split.count) + ", expected 8)";
-    if (split.count < FieldCount)
-        return "too few fields" + counted;
-    if (split.count > FieldCount)
-        return "too many fields" + counted;
+    if (split.count != FieldCount)
+        return (split.count < FieldCount ? "too few fields (" : "too many fields (") + std::to_string(split.count)
+            + ", expected 8)";
     for (int field = 0; field < FieldCount; ++field) {
         if (split.fields[field].empty())
             return std::string(FieldNames[field]) + " is empty";
     }
-    const std::string expectedDate = Calendar::IsoDate(drawIndex);
     if (split.fields[0] != expectedDate)
         return "date " + Cut(split.fields[0]) + " should be " + expectedDate;
     for (int position = 1; position <= 7; ++position) {
@@ -142,6 +141,7 @@ HistoryReadResult ParseHistory(std::string_view content, std::string_view fileNa
     if (content.empty())
         return InvalidAt(fileName, 1, "empty file, expected the header \"" + std::string(HeaderLine) + "\"");
     std::vector<DrawRecord> draws;
+    Calendar::DrawDay date = Calendar::DrawDate(0);
     int lineNumber = 0;
     while (!content.empty()) {
         ++lineNumber;
@@ -154,8 +154,10 @@ HistoryReadResult ParseHistory(std::string_view content, std::string_view fileNa
             if (draws.size() == MaxDrawCount && !TrimBlanks(line).empty())
                 return InvalidAt(fileName, lineNumber, "more than 9362 draws");
             DrawRecord record;
-            problem = ParseDrawLine(line, static_cast<int>(draws.size()), record);
+            problem = ParseDrawLine(line, Calendar::IsoDate(date), record);
             draws.push_back(record);
+            if (draws.size() < MaxDrawCount)
+                date = Calendar::NextDrawDate(date);
         }
         if (!problem.empty())
             return InvalidAt(fileName, lineNumber, problem);
@@ -188,8 +190,11 @@ std::string FormatHistory(std::span<const DrawRecord> draws)
 {
     std::string text(HeaderLine);
     text += '\n';
+    Calendar::DrawDay date = Calendar::DrawDate(0);
     for (std::size_t index = 0; index < draws.size(); ++index) {
-        text += Calendar::IsoDate(static_cast<int>(index));
+        if (index > 0 && index < MaxDrawCount)
+            date = Calendar::NextDrawDate(date);
+        text += Calendar::IsoDate(date);
         for (const std::uint8_t number : draws[index].numbers) {
             text += ',';
             text += std::to_string(number);

@@ -38,10 +38,13 @@ std::size_t CharacterLength(std::string_view text)
 
 std::string_view TrimBlanks(std::string_view text)
 {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    // By hand: find_first_not_of looks each character up in the set, at every field of every line.
+    const auto blank = [](char character) { return character == ' ' || character == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 std::string_view WithoutByteOrderMark(std::string_view content)

@@ -2,10 +2,10 @@
 
 #include "platform/font.h"
 #include "platform/peers.h"
+#include "platform/png_writer.h"
 #include "platform/resources.h"
 
 #include <QAccessible>
-#include <QBuffer>
 #include <QImage>
 #include <QMessageBox>
 #include <QTimer>
@@ -350,18 +350,20 @@ bool Application::Screenshot(std::string& png, std::string& error)
         return false;
     }
     QWidget& shown = dialog_ ? static_cast<QWidget&>(*dialog_->peer_) : *front->Peer();
-    const QImage image = shown.grab().toImage();
-    // Light compression: the file is written in half the time of the default compression,
-    // which took a fifth of a headless run, and is still small.
-    constexpr int ScreenshotQuality = 80;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG", ScreenshotQuality)) {
+    // Taken a band of rows at a time: a picture of the whole window would be a copy of its
+    // surface held for the moment of the writing, which would make the program's peak.
+    // At a ratio that would put a band's edge inside a device pixel, the window comes whole.
+    const qreal ratio = shown.devicePixelRatioF();
+    constexpr int BandRows = 40;
+    const int bandRows = std::floor(BandRows * ratio) == BandRows * ratio ? BandRows : shown.height();
+    const auto band = [&shown, bandRows](int index) {
+        const int top = index * bandRows;
+        return shown.grab(QRect(0, top, shown.width(), std::min(bandRows, shown.height() - top))).toImage();
+    };
+    if (!WritePng(qRound(shown.width() * ratio), qRound(shown.height() * ratio), band, png)) {
         error = "cannot encode the picture as PNG";
         return false;
     }
-    png.assign(bytes.constData(), std::size_t(bytes.size()));
     return true;
 }
 

@@ -12,7 +12,8 @@
 
 namespace {
 
-// DejaVu Sans Condensed Bold under a family name of the program's own (tools/rename_font_family.cpp).
+// DejaVu Sans Condensed Bold, its Latin characters, under a family name of the program's own
+// (CMakeLists.txt, tools/rename_font_family.cpp).
 constexpr const char* FontResource = ":/resources/TallyhexUI-Bold.ttf";
 constexpr const char* FontStyle = "Condensed Bold";
 constexpr int FontPixelSize = 13;

@@ -14,7 +14,8 @@
 // - The toolkit's push buttons, menus and dialog buttons: DejaVu Sans Condensed Bold at 13
 //   pixels, without anti-aliasing, installed for the toolkit under a family name of the program's
 //   own. The toolkit draws a bitmap face at its own size on every screen, where an outline face
-//   follows the screen's pixel ratio.
+//   follows the screen's pixel ratio. It holds the characters of Latin texts: a user's text in
+//   another script (a file name in a message box) takes its letters from the machine's fonts.
 class QFont;
 
 // The pixel size of the strike for scale 1; scale 2 has one of its own, twice as large.

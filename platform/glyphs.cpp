@@ -71,7 +71,6 @@ Strike ReadStrike(int pixelSize)
         const std::size_t end = std::min(text.find('\n', at), text.size());
         const std::string_view line = text.substr(at, end - at);
         at = end + 1;
-        const std::vector<int> numbers = Numbers(line);
         if (inBitmap && int(glyph.rows.size()) < height) {
             std::string row;
             for (int x = 0; x < width; ++x) {
@@ -82,7 +81,10 @@ Strike ReadStrike(int pixelSize)
                 row += (nibble >> (3 - x % 4)) & 1 ? '#' : '.';
             }
             glyph.rows.push_back(std::move(row));
-        } else if (Starts(line, "FONT_ASCENT") && numbers.size() == 1) {
+            continue;
+        }
+        const std::vector<int> numbers = Numbers(line);
+        if (Starts(line, "FONT_ASCENT") && numbers.size() == 1) {
             strike.ascent = numbers[0];
         } else if (Starts(line, "FONT_DESCENT") && numbers.size() == 1) {
             strike.descent = numbers[0];
@@ -114,6 +116,13 @@ Strike ReadStrike(int pixelSize)
     return strike;
 }
 
+// The 24 pixel strike, read only when a scale draws it.
+const Strike& DetailedStrike()
+{
+    static const Strike detailed = ReadStrike(2 * ProgramFontPixels);
+    return detailed;
+}
+
 // The glyphs at a scale. Every scale keeps the layout of scale 1, each cell scale times as wide
 // and high, so that a text fits its place alike at every scale: an even scale draws the glyphs
 // of the 24 pixel strike, whose cells are twice those of the 12 pixel one, each pixel as a block
@@ -121,9 +130,8 @@ Strike ReadStrike(int pixelSize)
 std::unique_ptr<GlyphSet> Compose(int scale)
 {
     static const Strike layout = ReadStrike(ProgramFontPixels);
-    static const Strike detailed = ReadStrike(2 * ProgramFontPixels);
     const bool even = scale % 2 == 0;
-    const Strike& drawn = even ? detailed : layout;
+    const Strike& drawn = even ? DetailedStrike() : layout;
     const int block = even ? scale / 2 : scale;
     auto set = std::make_unique<GlyphSet>();
     set->height = (layout.ascent + layout.descent) * scale;

@@ -54,24 +54,23 @@ const ResourceNode* FindResource(std::string_view kind, std::string_view name)
 
 Bitmap LoadBitmap(std::string_view name)
 {
-    // Read in the format its name gives: a reader that had to find out the format would load
-    // every image plugin of the machine to ask it.
-    for (const char* format : {"xpm", "png"})
-        for (const QString& file : ResourceFiles(QLatin1Char('.') + QLatin1StringView(format))) {
-            const QByteArray base = QFileInfo(file).completeBaseName().toLatin1();
-            if (!SameResourceName(std::string_view(base.constData(), base.size()), name))
-                continue;
-            const QImage image
-                = QImage(QString(ResourceDirectory) + "/" + file, format).convertToFormat(QImage::Format_RGB32);
-            Bitmap bitmap;
-            bitmap.width = image.width();
-            bitmap.height = image.height();
-            bitmap.pixels.reserve(std::size_t(bitmap.width) * bitmap.height);
-            for (int y = 0; y < image.height(); ++y) {
-                const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-                bitmap.pixels.insert(bitmap.pixels.end(), line, line + image.width());
-            }
-            return bitmap;
+    // Read as PNG, the format of every picture built in: a reader that had to find out the
+    // format would load every image plugin of the machine to ask it.
+    for (const QString& file : ResourceFiles(QStringLiteral(".png"))) {
+        const QByteArray base = QFileInfo(file).completeBaseName().toLatin1();
+        if (!SameResourceName(std::string_view(base.constData(), base.size()), name))
+            continue;
+        const QImage image
+            = QImage(QString(ResourceDirectory) + "/" + file, "png").convertToFormat(QImage::Format_RGB32);
+        Bitmap bitmap;
+        bitmap.width = image.width();
+        bitmap.height = image.height();
+        bitmap.pixels.reserve(std::size_t(bitmap.width) * bitmap.height);
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+            bitmap.pixels.insert(bitmap.pixels.end(), line, line + image.width());
         }
+        return bitmap;
+    }
     return {};
 }

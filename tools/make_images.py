@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program's emblem (BITMAP_1), window icon (HX) and desktop icon.
 
-Writes resources/bitmap_1.xpm, resources/hx.xpm and, in resources/icons/,
+Writes resources/bitmap_1.png, resources/hx.png and, in resources/icons/,
 the desktop icon as scalable.svg and as PNGs of 16 to 256 pixels with a
 transparent background: from 32 pixels up from one list of shapes, at 16 and
 24 pixels drawn on the pixel grid, where the shapes would blur. Standard
@@ -36,9 +36,6 @@ PALETTE = {
     "cyan": (0, 255, 255),
     "white": (255, 255, 255),
 }
-
-# Pixel characters for XPM, one per palette colour; none needs escaping in C.
-XPM_CHARS = " .XoO+@#$%&*=-;:"
 
 # 5x7 capitals, digits and signs for the titles.
 FONT_5X7 = {
@@ -266,24 +263,6 @@ def make_icon():
     return canvas
 
 
-def xpm_text(canvas, name):
-    used = sorted({c for row in canvas.pixels for c in row},
-                  key=list(PALETTE).index)
-    chars = {colour: XPM_CHARS[list(PALETTE).index(colour)]
-             for colour in used}
-    lines = ["/* XPM */", f"static const char *{name}[] = {{",
-             f'"{canvas.width} {canvas.height} {len(used)} 1",']
-    for colour in used:
-        r, g, b = PALETTE[colour]
-        lines.append(f'"{chars[colour]} c #{r:02X}{g:02X}{b:02X}",')
-    rows = ['"' + "".join(chars[c] for c in row) + '"'
-            for row in canvas.pixels]
-    lines.extend(row + "," for row in rows[:-1])
-    lines.append(rows[-1])
-    lines.append("};")
-    return "\n".join(lines) + "\n"
-
-
 def png_file(width, height, rows, colour_type):
     """A PNG of 8-bit samples; rows holds each row's bytes, colour type 2 is
     RGB and 6 is RGBA."""
@@ -296,6 +275,13 @@ def png_file(width, height, rows, colour_type):
     header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def canvas_png(canvas):
+    """The canvas as an RGB PNG: the program reads its pictures as PNG."""
+    rows = [bytes(channel for name in row for channel in PALETTE[name])
+            for row in canvas.pixels]
+    return png_file(canvas.width, canvas.height, rows, 2)
 
 
 # The desktop icon: the window icon's design (a pointy-top hexagon with a
@@ -472,8 +458,8 @@ def main():
     os.makedirs(os.path.join(target, "icons"), exist_ok=True)
     shapes = desktop_icon_shapes()
     outputs = {
-        "bitmap_1.xpm": xpm_text(make_emblem(), "bitmap_1").encode(),
-        "hx.xpm": xpm_text(make_icon(), "hx").encode(),
+        "bitmap_1.png": canvas_png(make_emblem()),
+        "hx.png": canvas_png(make_icon()),
         "icons/scalable.svg": svg_text(shapes).encode(),
     }
     for size in DESKTOP_ICON_SIZES:

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 #include "history/draw_history.h"
 
@@ -88,6 +89,8 @@ sys_days CivilDateOf(int drawIndex) { return sys_days{1987y / June / 3} + days{d
 
 TEST(DrawCalendarTest, EveryServedIndexMatchesTheCivilCalendar)
 {
+    // The dates one after the other, as the history file is read and written.
+    Calendar::DrawDay walked = Calendar::DrawDate(0);
     for (int index = 0; index < MaxDrawCount; ++index) {
         SCOPED_TRACE(index);
         const sys_days date = CivilDateOf(index);
@@ -102,6 +105,10 @@ TEST(DrawCalendarTest, EveryServedIndexMatchesTheCivilCalendar)
         ASSERT_EQ(drawDay.month, month);
         ASSERT_EQ(drawDay.day, day);
         ASSERT_STREQ(drawDay.weekday, weekdayName);
+        ASSERT_EQ(std::tie(walked.year, walked.month, walked.day), std::tie(year, month, day));
+        ASSERT_STREQ(walked.weekday, weekdayName);
+        if (index + 1 < MaxDrawCount)
+            walked = Calendar::NextDrawDate(walked);
 
         char iso[16];
         std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", year, month, day);

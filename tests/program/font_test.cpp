@@ -11,9 +11,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -174,14 +177,20 @@ TEST_F(FontTest, NoCharacterReachesIntoTheCellOfItsNeighbours)
         }
 }
 
+// The program's application as its entry point makes it, headless, with no window yet.
+std::unique_ptr<TAnalyzerApp> MakeHeadlessApplication()
+{
+    static int argc = 1;
+    static char name[] = "tallyhex";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<TAnalyzerApp>(argc, argv, Application::Options{.headless = true});
+}
+
 // Starts the program as its entry point does, without the program's resources.
 void StartWithoutResources()
 {
     qCleanupResources_tallyhex_resources();
-    static int argc = 1;
-    static char name[] = "tallyhex";
-    static char* argv[] = {name, nullptr};
-    TAnalyzerApp application(argc, argv, Application::Options{.headless = true});
+    MakeHeadlessApplication();
 }
 
 TEST(MissingFontDeathTest, WithoutItsBuiltInFontTheProgramSaysSoAndExitsWithStatus1)
@@ -272,4 +281,56 @@ TEST(BuiltInFontTest, EveryScreenIsTheSameWithoutTheMachinesFontsOrWithAnotherBu
     }
 }
 
+// A window with one push button.
+class CaptionWindow : public Window {
+public:
+    explicit CaptionWindow(const std::string& caption) : Window(nullptr, "Caption")
+    {
+        AddButton(1, caption, 20, 20, 120, 40);
+    }
+    void Paint(DeviceContext&) override {}
+};
+
+// The screenshots of a push button with each caption, from a headless application on a machine
+// whose fonts are those of fontConfiguration; -1 when one cannot be taken.
+int CaptionsAlike(const std::filesystem::path& fontConfiguration, const std::vector<std::string>& captions)
+{
+    setenv("FONTCONFIG_FILE", fontConfiguration.c_str(), 1);
+    const std::unique_ptr<TAnalyzerApp> application = MakeHeadlessApplication();
+    std::vector<std::string> pictures;
+    for (const std::string& caption : captions) {
+        application->MakeWindow(std::make_unique<CaptionWindow>(caption));
+        std::string error;
+        if (!application->Screenshot(pictures.emplace_back(), error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return -1;
+        }
+    }
+    int alike = 0;
+    for (std::size_t a = 0; a < captions.size(); ++a)
+        for (std::size_t b = a + 1; b < captions.size(); ++b)
+            if (pictures[a] == pictures[b]) {
+                std::fprintf(stderr, "\"%s\" and \"%s\" look the same\n", captions[a].c_str(), captions[b].c_str());
+                ++alike;
+            }
+    return alike;
+}
+
+TEST(BuiltInFontDeathTest, CharactersBeyondTheToolkitFontsAreDrawnFromTheMachinesFonts)
+{
+    // The toolkit font holds the Latin characters; a user's text in another script (a file name
+    // in a message box) is drawn from a font of the machine, here the whole DejaVu Sans Condensed
+    // Bold, each letter as itself and not as the box of a missing one.
+    TemporaryDirectory directory;
+    const std::filesystem::path fonts = directory.Path() / "fonts";
+    std::filesystem::create_directory(fonts);
+    std::filesystem::copy_file(std::filesystem::path(SOURCE_DIR) / "resources/DejaVuSansCondensed-Bold.ttf",
+                               fonts / "DejaVuSansCondensed-Bold.ttf");
+    const std::filesystem::path configuration = directory.Path() / "fonts.conf";
+    std::ofstream(configuration) << FontConfiguration(directory.Path() / "cache", fonts.string());
+    // A process of its own: fontconfig reads its configuration once.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(CaptionsAlike(configuration, {"", "\u0416", "\u0414", "\u03a9", "\u0416\u00e9"})),
+                testing::ExitedWithCode(0), "");
+}
 }  // namespace

@@ -32,7 +32,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, FixedPointTest,
                                          FixedPointCase{0.00004, 4, "0.0000"}, FixedPointCase{0.5, 4, "0.5000"},
                                          FixedPointCase{-0.99996, 4, "-1.0000"},
                                          FixedPointCase{9.995117187500, 2, "10.00"},
-                                         FixedPointCase{1234567.5, 0, "1234568"}, FixedPointCase{-2.5, 0, "-3"}));
+                                         FixedPointCase{1234567.5, 0, "1234568"}, FixedPointCase{-2.5, 0, "-3"},
+                                         // The double just below a half, which adding a half would
+                                         // round up; the largest double below 2^64, and one above.
+                                         FixedPointCase{0.49999999999999994, 0, "0"},
+                                         FixedPointCase{18446744073709549568.0, 0, "18446744073709549568"},
+                                         FixedPointCase{-1e20, 2, "-100000000000000000000.00"}));
 
 TEST(LeftPaddedTest, PutsBlanksInFrontUpToTheWidthAndNeverCuts)
 {
