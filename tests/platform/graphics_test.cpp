@@ -132,7 +132,7 @@ TEST_F(GraphicsTest, AWideRectangleBorderReachesOutsideByHalfItsWidth)
 TEST(FillRectTest, DrawsWhatARectangleOfItsColourDraws)
 {
     const Rect clip{6, 5, 58, 41};
-    const Rect boxes[] = {{10, 10, 11, 15}, {20, 20, 22, 25}, {12, 8, 40, 30}, {1, 1, 63, 47},
+    const Rect boxes[] = {{10, 10, 11, 15}, {20, 20, 22, 25}, {12, 8, 40, 30},  {1, 1, 63, 47},
                           {50, 30, 60, 45}, {57, 40, 58, 41}, {30, 30, 30, 35}, {59, 42, 63, 47}};
     for (const int scale : {1, 2})
         for (const Rect& box : boxes) {
@@ -280,7 +280,9 @@ INSTANTIATE_TEST_SUITE_P(
                                           dc.Rectangle(10, 10, 50, 38);
                                       }},
                     DeferredEraseCase{"a filled box across the clip",
-                                      [](DeviceContext& dc) { dc.FillRect({20, 2, 60, 30}, Ink); }},
+                                      [](DeviceContext& dc) {
+                                          dc.FillRect({20, 2, 60, 30}, Ink);
+                                      }},
                     DeferredEraseCase{"a rounded box", [](DeviceContext& dc) { dc.RoundRect(8, 8, 50, 38, 12, 12); }},
                     DeferredEraseCase{"a bitmap",
                                       [](DeviceContext& dc) {
