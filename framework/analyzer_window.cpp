@@ -42,10 +42,7 @@ void TAnalyzerWindow::DrawLine(DeviceContext& dc, Point from, Point to, const Pe
 
 void TAnalyzerWindow::FillBox(DeviceContext& dc, const Rect& box, int width, Colour colour)
 {
-    DrawingStateSaver saved(dc);
-    dc.SelectPen({PenStyle::Solid, width, colour});
-    dc.SelectBrush({LightGrey});
-    dc.Rectangle(box.left, box.top, box.right, box.bottom);
+    dc.Rectangle(box, {PenStyle::Solid, width, colour}, {LightGrey});
 }
 
 void TAnalyzerWindow::FrameBox(DeviceContext& dc, const Rect& box, int width, Colour colour)

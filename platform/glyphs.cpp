@@ -171,9 +171,16 @@ std::unique_ptr<GlyphSet> Compose(int scale)
 
 const GlyphSet& GlyphsForScale(int scale)
 {
+    // Nearly every text of a run is drawn or measured at one scale: its set is kept at hand.
+    static int lastScale = 0;
+    static const GlyphSet* last = nullptr;
+    if (scale == lastScale)
+        return *last;
     static std::map<int, std::unique_ptr<GlyphSet>> sets;
     auto& set = sets[scale];
     if (!set)
         set = Compose(scale);
-    return *set;
+    lastScale = scale;
+    last = set.get();
+    return *last;
 }

@@ -70,9 +70,7 @@ Colour Surface::PixelAt(int x, int y) const
 void Surface::FillRect(const Rect& rect, Colour colour)
 {
     DeviceContext dc(*this, Bounds());
-    dc.SelectPen({PenStyle::Solid, 1, colour});
-    dc.SelectBrush({colour});
-    dc.Rectangle(rect.left, rect.top, rect.right, rect.bottom);
+    dc.Rectangle(rect, {PenStyle::Solid, 1, colour}, {colour});
 }
 
 namespace {
@@ -140,25 +138,8 @@ DeviceContext::DeviceContext(Surface& surface, const Rect& clip, std::vector<Dra
 
 namespace {
 
-// From this many pixels on, a row is filled quicker by the C library than two pixels a store.
-constexpr int WideRowPixels = 12;
-
-// Fills width pixels from row on. Wide rows go to the C library's wmemset, which fills 32-bit
-// units many at a time (wchar_t is a 32-bit unit here); short ones are set two pixels a store.
-inline void FillRow(std::uint32_t* row, int width, std::uint32_t pixel)
-{
-    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
-    if (width >= WideRowPixels) {
-        std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), std::size_t(width));
-        return;
-    }
-    const std::uint64_t pair = std::uint64_t(pixel) << 32 | pixel;
-    int x = 0;
-    for (; x + 2 <= width; x += 2)
-        std::memcpy(row + x, &pair, sizeof pair);
-    if (x < width)
-        row[x] = pixel;
-}
+// Up to this many pixels, a row is filled quicker by a few stores than by the C library.
+constexpr int ShortRowPixels = 12;
 
 // Fills a block a few pixels wide, such as a vertical line or a mark: its width fixed, each row
 // is that many stores.
@@ -168,6 +149,24 @@ void FillNarrowBlock(std::uint32_t* row, int stride, int height, std::uint32_t p
     for (; height > 0; --height, row += stride)
         for (int x = 0; x < Width; ++x)
             row[x] = pixel;
+}
+
+// Fills a block 5 to ShortRowPixels wide, such as a character's cell: each row is two pixels a store
+// from both of its ends, the stores meeting or overlapping in its middle.
+void FillShortBlock(std::uint32_t* row, int stride, int height, int width, std::uint32_t pixel)
+{
+    const std::uint64_t pair = std::uint64_t(pixel) << 32 | pixel;
+    const auto setPair = [&pair](std::uint32_t* at) { std::memcpy(at, &pair, sizeof pair); };
+    for (; height > 0; --height, row += stride) {
+        setPair(row);
+        setPair(row + 2);
+        setPair(row + width - 4);
+        setPair(row + width - 2);
+        if (width > 8) {
+            setPair(row + 4);
+            setPair(row + width - 6);
+        }
+    }
 }
 
 // Fills a block of device pixels, already clipped.
@@ -185,8 +184,13 @@ inline void FillBlock(Surface& surface, int left, int top, int width, int height
     case 4:
         return FillNarrowBlock<4>(row, stride, height, pixel);
     default:
+        if (width <= ShortRowPixels)
+            return FillShortBlock(row, stride, height, width, pixel);
+        // Wide rows go to the C library's wmemset, which fills 32-bit units many at a time
+        // (wchar_t is a 32-bit unit here).
+        static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
         for (; height > 0; --height, row += stride)
-            FillRow(row, width, pixel);
+            std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), std::size_t(width));
     }
 }
 
@@ -277,10 +281,8 @@ private:
 
 void DeviceContext::EraseBeforeDrawing(Colour background) { erase_ = background; }
 
-void DeviceContext::FinishErase(const Rect& covered)
+void DeviceContext::EraseAround(const Rect& covered)
 {
-    if (!erase_)
-        return;
     const Colour background = *erase_;
     erase_.reset();
     const Rect kept = covered.Intersected(clip_);
@@ -426,30 +428,33 @@ Rect DeviceContext::PlotBand(int x, int y, bool xMajor, bool inPlace)
     return band;
 }
 
-void DeviceContext::Rectangle(int left, int top, int right, int bottom)
+void DeviceContext::FillRect(const Rect& rect, Colour colour)
 {
-    if (right <= left || bottom <= top) {
+    FinishErase(rect);
+    FillLogical(rect, colour);
+}
+
+void DeviceContext::Rectangle(const Rect& box, const Pen& pen, const Brush& brush)
+{
+    if (box.IsEmpty()) {
         FinishErase();
         return;
     }
-    const int before = (pen_.width - 1) / 2;
-    const int after = pen_.width / 2;
-    const int outerLeft = left - before;
-    const int outerRight = right - 1 + after + 1;
+    const int before = (pen.width - 1) / 2;
+    const int after = pen.width / 2;
     // The inside and the border's bands together cover the outer rectangle whole.
-    FinishErase({outerLeft, top - before, outerRight, bottom + after});
+    const Rect outer{box.left - before, box.top - before, box.right + after, box.bottom + after};
     // The brush shows only inside the border; where the border leaves no inside (a box one or
     // two pixels across, such as a mark), the border's four bands make one block.
-    const Rect inside{left + after + 1, top + after + 1, right - 1 - before, bottom - 1 - before};
-    if (inside.IsEmpty()) {
-        FillLogical({outerLeft, top - before, outerRight, bottom + after}, pen_.colour);
-        return;
-    }
-    FillLogical(inside, brush_.colour);
-    FillLogical({outerLeft, top - before, outerRight, top + after + 1}, pen_.colour);
-    FillLogical({outerLeft, bottom - 1 - before, outerRight, bottom + after}, pen_.colour);
-    FillLogical({outerLeft, top - before, left + after + 1, bottom + after}, pen_.colour);
-    FillLogical({right - 1 - before, top - before, outerRight, bottom + after}, pen_.colour);
+    const Rect inside{box.left + after + 1, box.top + after + 1, box.right - 1 - before, box.bottom - 1 - before};
+    if (inside.IsEmpty())
+        return FillRect(outer, pen.colour);
+    FinishErase(outer);
+    FillLogical(inside, brush.colour);
+    FillLogical({outer.left, outer.top, outer.right, inside.top}, pen.colour);
+    FillLogical({outer.left, inside.bottom, outer.right, outer.bottom}, pen.colour);
+    FillLogical({outer.left, outer.top, inside.left, outer.bottom}, pen.colour);
+    FillLogical({inside.right, outer.top, outer.right, outer.bottom}, pen.colour);
 }
 
 void DeviceContext::RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)

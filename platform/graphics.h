@@ -121,7 +121,11 @@ public:
     void LineTo(int x, int y);
     Point CurrentPosition() const { return position_; }
 
-    void Rectangle(int left, int top, int right, int bottom);
+    // Fills the rectangle with the colour, without a border.
+    void FillRect(const Rect& rect, Colour colour);
+    void Rectangle(int left, int top, int right, int bottom) { Rectangle({left, top, right, bottom}, pen_, brush_); }
+    // The same drawn with the given pen and brush, those selected left as they are.
+    void Rectangle(const Rect& box, const Pen& pen, const Brush& brush);
     void RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight);
     void TextOut(int x, int y, std::string_view text);
     // Copies the whole bitmap unchanged with its top-left corner at (x, y).
@@ -132,13 +136,18 @@ public:
     // drawing covers whole (a rectangle's box), whose pixels would be set twice.
     void EraseBeforeDrawing(Colour background);
     // Erases now what is still to be erased, but what covered holds.
-    void FinishErase(const Rect& covered = {});
+    void FinishErase(const Rect& covered = {})
+    {
+        if (erase_)
+            EraseAround(covered);
+    }
 
     const Rect& Clip() const { return clip_; }
     // The part of the surface this context has drawn on so far.
     const Rect& Touched() const { return touched_; }
 
 private:
+    void EraseAround(const Rect& covered);
     void StraightSolidLine(Point from, Point to);
     void StraightDottedLine(Point from, Point to);
     void SteppedLine(Point from, Point to);

@@ -92,7 +92,8 @@ void TPatternsWindow::KeyDown(const Message& message)
     }
 }
 
-// Draws every mark on every run, so a new indicated number or bonus mode needs no clearing.
+// Draws every mark on every run, so a new indicated number or bonus mode needs no clearing. A
+// mark is one or two pixels wide, all border: a filled rectangle of its colour.
 void TPatternsWindow::RedrawPatterns()
 {
     auto dc = GetDC();
@@ -113,7 +114,7 @@ void TPatternsWindow::RedrawPatterns()
                 : n == TestedNumber             ? Yellow
                 : n == KeyCandidate             ? Blue
                                                 : Purple;
-            FillBox(dc, {DrawColumnX(i), 6 * n + 18, DrawColumnX(i) + 1, 6 * n + 23}, 1, colour);
+            dc.FillRect({DrawColumnX(i), 6 * n + 18, DrawColumnX(i) + 1, 6 * n + 23}, colour);
             if (colour == Yellow)
                 drawings.push_back(i);
         }
@@ -121,8 +122,8 @@ void TPatternsWindow::RedrawPatterns()
     if (KeyCandidate != 0)
         for (int n = 1; n <= 54; ++n) {
             const Colour colour = n == KeyCandidate ? Blue : LightGrey;
-            FillBox(dc, {4, 6 * n + 18, 6, 6 * n + 23}, 1, colour);
-            FillBox(dc, {632, 6 * n + 18, 634, 6 * n + 23}, 1, colour);
+            dc.FillRect({4, 6 * n + 18, 6, 6 * n + 23}, colour);
+            dc.FillRect({632, 6 * n + 18, 634, 6 * n + 23}, colour);
         }
     Say([&] {
         const auto dateOf = [](int entry) { return Calendar::DateText(DrawCount - 209 + entry); };

@@ -41,15 +41,12 @@ constexpr BoxColours PositionColours[6] = {
     {Yellow, Blue}, {Green, Orange}, {Cyan, Magenta}, {Magenta, Yellow}, {Red, Green}, {Blue, Red},
 };
 
-// One filled cell: ten one-pixel lines of the current pen, 20 pixels high; consecutive rows
-// overlap by one pixel.
-void DrawCell(DeviceContext& dc, int cellX, int row, int offset)
+// One filled cell: ten pixels wide from cellX - 3, 20 pixels high; consecutive rows overlap by
+// one pixel.
+void DrawCell(DeviceContext& dc, int cellX, int row, int offset, Colour colour)
 {
     const int middle = 19 * (row + 2) + offset;
-    for (int m = -3; m <= 6; ++m) {
-        dc.MoveTo(cellX + m, middle - 10);
-        dc.LineTo(cellX + m, middle + 10);
-    }
+    dc.FillRect({cellX - 3, middle - 10, cellX + 7, middle + 10}, colour);
 }
 
 // The view shows the set smallest first, and the set stays in that order.
@@ -92,17 +89,15 @@ void TRandomWindow::Paint(DeviceContext& dc)
     for (int k = 0; k <= 5; ++k) {
         const int n = RandomSet[k];
         const int v = k % 2 == 0 ? 0 : 198;
-        DrawingStateSaver saved(dc);
-        dc.SelectPen({PenStyle::Solid, 1, PositionColours[k].figure});
         FillBox(dc, {100 * k + 8, v + 10, 100 * k + 130, v + 180}, 5, PositionColours[k].box);
         const int tens = n / 10;
         const int units = n % 10;
         for (int r = 0; r <= 6; ++r)
             for (int c = 0; c <= 2; ++c) {
                 if (tens > 0 && CellFilled(tens, r, c))
-                    DrawCell(dc, 100 * k + 10 * c + 37, r, v);
+                    DrawCell(dc, 100 * k + 10 * c + 37, r, v, PositionColours[k].figure);
                 if (CellFilled(units, r, c))
-                    DrawCell(dc, 100 * k + 10 * c + 80, r, v);
+                    DrawCell(dc, 100 * k + 10 * c + 80, r, v, PositionColours[k].figure);
             }
     }
 }

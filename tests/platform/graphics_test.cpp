@@ -127,6 +127,29 @@ TEST_F(GraphicsTest, AWideRectangleBorderReachesOutsideByHalfItsWidth)
     EXPECT_EQ(surface.PixelAt(12, 15), Fill);
 }
 
+// A filled rectangle is what a rectangle with pen and brush of its colour draws, inside the
+// clip, at every scale, and it notes the same area as drawn.
+TEST(FillRectTest, DrawsWhatARectangleOfItsColourDraws)
+{
+    const Rect clip{6, 5, 58, 41};
+    const Rect boxes[] = {{10, 10, 11, 15}, {20, 20, 22, 25}, {12, 8, 40, 30},  {1, 1, 63, 47},
+                          {50, 30, 60, 45}, {57, 40, 58, 41}, {30, 30, 30, 35}, {59, 42, 63, 47}};
+    for (const int scale : {1, 2})
+        for (const Rect& box : boxes) {
+            Surface filled(64, 48, scale);
+            Surface drawn(64, 48, scale);
+            DeviceContext fill(filled, clip);
+            DeviceContext rectangle(drawn, clip);
+            fill.FillRect(box, Ink);
+            rectangle.Rectangle(box, {PenStyle::Solid, 1, Ink}, {Ink});
+            const std::string what = std::to_string(box.left) + "," + std::to_string(box.top) + ","
+                + std::to_string(box.right) + "," + std::to_string(box.bottom) + " at scale " + std::to_string(scale);
+            EXPECT_EQ(fill.Touched(), rectangle.Touched()) << what;
+            for (int i = 0; i < filled.DeviceWidth() * filled.DeviceHeight(); ++i)
+                ASSERT_EQ(filled.Data()[i], drawn.Data()[i]) << what << ", pixel " << i;
+        }
+}
+
 TEST_F(GraphicsTest, ARoundedRectangleLeavesItsCornersOut)
 {
     dc.SelectPen({PenStyle::Solid, 1, Ink});
@@ -255,6 +278,10 @@ INSTANTIATE_TEST_SUITE_P(
                                           dc.MoveTo(8, 12);
                                           dc.LineTo(50, 12);
                                           dc.Rectangle(10, 10, 50, 38);
+                                      }},
+                    DeferredEraseCase{"a filled box across the clip",
+                                      [](DeviceContext& dc) {
+                                          dc.FillRect({20, 2, 60, 30}, Ink);
                                       }},
                     DeferredEraseCase{"a rounded box", [](DeviceContext& dc) { dc.RoundRect(8, 8, 50, 38, 12, 12); }},
                     DeferredEraseCase{"a bitmap",
