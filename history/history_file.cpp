@@ -103,9 +103,36 @@ std::string CheckDrawNumbers(const DrawRecord& record)
 
 namespace {
 
+// A line as the program writes it: the expected date and seven numbers of one or two digits,
+// with commas between them and nothing else. Every such line reads alike by the general reading
+// below, which also says what is wrong with any other line; this one reads the whole file of a
+// long history in a third of the time.
+bool ReadWrittenDrawLine(std::string_view line, std::string_view expectedDate, DrawRecord& record)
+{
+    if (!line.starts_with(expectedDate))
+        return false;
+    std::size_t at = expectedDate.size();
+    const auto digitAt
+        = [&line](std::size_t place) { return place < line.size() && line[place] >= '0' && line[place] <= '9'; };
+    for (int position = 1; position <= 7; ++position) {
+        if (at >= line.size() || line[at] != ',' || !digitAt(at + 1))
+            return false;
+        int value = line[at + 1] - '0';
+        at += 2;
+        if (digitAt(at))
+            value = value * 10 + (line[at++] - '0');
+        if (value > HighestNumber)
+            return false;
+        record[position] = static_cast<std::uint8_t>(value);
+    }
+    return at == line.size();
+}
+
 // A line of the draw whose date is EXPECTEDDATE.
 std::string ParseDrawLine(std::string_view line, const std::string& expectedDate, DrawRecord& record)
 {
+    if (ReadWrittenDrawLine(line, expectedDate, record))
+        return CheckDrawNumbers(record);
     if (TrimBlanks(line).empty())
         return "empty line";
     const SplitLine split = SplitFields(line);

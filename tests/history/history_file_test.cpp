@@ -129,12 +129,14 @@ TEST(HistoryFileParseTest, AcceptsLineEndsBlanksByteOrderMarkAndMissingDraws)
                                 " date , n1,n2,n3,n4,n5,n6,\tbonus\r\n"
                                 "1987-06-03,7,23,24,27,28,30,46\r\n"
                                 "  1987-06-06 ,\t0, 0,0,0,0,0,0\n"
-                                "1987-06-10,43,44,15,52,51,12,28";
+                                "1987-06-10,43,44,15,52,51,12,28\n"
+                                "1987-06-13,01,2,3,4,5,6,54";
     const HistoryReadResult result = ParseHistory(content, "history.csv");
     ASSERT_EQ(result.status, Status::Loaded) << result.error;
     EXPECT_TRUE(result.error.empty());
+    // The numbers in the order written.
     const std::vector<DrawRecord> expected
-        = {{{7, 23, 24, 27, 28, 30, 46}}, {}, {{43, 44, 15, 52, 51, 12, 28}}};  // order kept as written
+        = {{{7, 23, 24, 27, 28, 30, 46}}, {}, {{43, 44, 15, 52, 51, 12, 28}}, {{1, 2, 3, 4, 5, 6, 54}}};
     EXPECT_EQ(result.draws, expected);
 }
 
