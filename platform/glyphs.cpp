@@ -163,6 +163,17 @@ std::unique_ptr<GlyphSet> Compose(int scale)
         }
         std::stable_sort(out.runs.begin(), out.runs.end(),
                          [](const InkRun& a, const InkRun& b) { return a.row < b.row; });
+        for (const InkRun& run : out.runs) {
+            const auto spot = [&run](int x) { return InkSpot{std::int16_t(run.row), std::int16_t(run.x + x)}; };
+            if (run.length == 1) {
+                out.singles.push_back(spot(0));
+                continue;
+            }
+            for (int x = 0; x + 2 <= run.length; x += 2)
+                out.pairs.push_back(spot(x));
+            if (run.length % 2 != 0)
+                out.pairs.push_back(spot(run.length - 2));
+        }
     }
     return set;
 }

@@ -16,9 +16,22 @@ struct InkRun {
     int length = 0;
 };
 
+// A pixel of ink, or the first of two, relative to the pen position; small, as a set holds
+// thousands of them.
+struct InkSpot {
+    std::int16_t row = 0;
+    std::int16_t x = 0;
+};
+
 struct Glyph {
     int advance = 0;  // device pixels to the next character
     std::vector<InkRun> runs;  // by row, top to bottom
+    // The same ink as stores of two pixels and of one: each run of two or more pixels as pairs,
+    // the last pair of an odd run overlapping the one before; each run of one as a single pixel.
+    // Two loops of stores, not one of runs of ever changing lengths, whose ends the processor
+    // mispredicts.
+    std::vector<InkSpot> pairs;
+    std::vector<InkSpot> singles;
     int inkLeft = 0;  // the columns the runs cover, relative to the pen position
     int inkRight = 0;
 };

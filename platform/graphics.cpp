@@ -573,16 +573,21 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
     const Rect deviceClip{clip_.left * scale, clip_.top * scale, clip_.right * scale, clip_.bottom * scale};
     const Colour inkColour = highContrast ? LegibleOn(textColour_, backgroundColour_) : textColour_;
     const std::uint32_t ink = inkColour.Pixel();
+    const std::uint64_t inkPair = std::uint64_t(ink) << 32 | ink;
     const int stride = surface_.DeviceWidth();
-    // Most glyphs lie wholly inside the clip: their runs are filled as they are.
+    // Most glyphs lie wholly inside the clip: their ink is set as their stores of pairs and single
+    // pixels give it, without tests.
     const bool rowsInside = originY >= deviceClip.top && originY + set.height <= deviceClip.bottom;
     std::uint32_t* const pixels = surface_.Data();
     int penX = originX;
     for (unsigned char c : text) {
         const Glyph& glyph = set.glyphs[c];
         if (rowsInside && penX + glyph.inkLeft >= deviceClip.left && penX + glyph.inkRight <= deviceClip.right) {
-            for (const InkRun& run : glyph.runs)
-                std::fill_n(pixels + std::size_t(originY + run.row) * stride + (penX + run.x), run.length, ink);
+            std::uint32_t* const pen = pixels + std::ptrdiff_t(originY) * stride + penX;
+            for (const InkSpot& pair : glyph.pairs)
+                std::memcpy(pen + std::ptrdiff_t(pair.row) * stride + pair.x, &inkPair, sizeof inkPair);
+            for (const InkSpot& single : glyph.singles)
+                pen[std::ptrdiff_t(single.row) * stride + single.x] = ink;
         } else {
             for (const InkRun& run : glyph.runs) {
                 const int deviceY = originY + run.row;

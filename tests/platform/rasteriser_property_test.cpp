@@ -5,6 +5,7 @@
 // touched rectangle, and a surface at scale 2 holds the picture of scale 1 blown up, text aside.
 
 #include "platform/application.h"
+#include "platform/glyphs.h"
 #include "platform/graphics.h"
 
 #include <gtest/gtest.h>
@@ -257,6 +258,47 @@ TEST_P(RasteriserPropertyTest, DrawingThroughTwoHalvesOfTheClipEqualsDrawingThro
         DrawThrough(halves, second, drawing, true);
         EXPECT_EQ(DifferingPixels(halves, whole), 0)
             << Describe(drawing) << "; halves " << first.right << "," << first.bottom;
+    }
+}
+
+// A text inside the clip is set from its glyphs' stores of two pixels and of one. It sets exactly
+// the pixels of its glyphs' runs of ink on its cells' ground, for every character and where one
+// character's ink reaches into the next one's cell.
+TEST_P(RasteriserPropertyTest, TextInsideTheClipSetsThePixelsOfItsGlyphsRunsOfInk)
+{
+    constexpr Colour Ground{192, 192, 192};
+    constexpr Colour Ink{10, 20, 30};
+    std::vector<std::string> texts{"jjj", "Wj/qf_", "Tested Time-Period: {12.96%}"};
+    for (int code = 0; code < 256; ++code)
+        texts.push_back(std::string(1, char(code)));
+    const int scale = GetParam();
+    const GlyphSet& set = GlyphsForScale(scale);
+    for (const std::string& text : texts) {
+        Surface surface(200, 30, scale);
+        DeviceContext dc(surface, surface.Bounds());
+        dc.SetBackgroundColour(Ground);
+        dc.SetTextColour(Ink);
+        dc.TextOut(10, 5, text);
+
+        const int stride = surface.DeviceWidth();
+        std::vector<std::uint32_t> expected(std::size_t(stride) * surface.DeviceHeight(), White.Pixel());
+        const int originX = 10 * scale;
+        const int originY = 5 * scale;
+        int penX = originX;
+        for (const unsigned char c : text)
+            for (const int end = penX + set.glyphs[c].advance; penX < end; ++penX)
+                for (int row = 0; row < set.height; ++row)
+                    expected[std::size_t(originY + row) * stride + penX] = Ground.Pixel();
+        penX = originX;
+        for (const unsigned char c : text) {
+            for (const InkRun& run : set.glyphs[c].runs)
+                for (int k = 0; k < run.length; ++k)
+                    expected[std::size_t(originY + run.row) * stride + penX + run.x + k] = Ink.Pixel();
+            penX += set.glyphs[c].advance;
+        }
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(surface.Data()[i], expected[i])
+                << "\"" << text << "\", pixel " << i % stride << "," << i / stride;
     }
 }
 
