@@ -8,6 +8,9 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -63,18 +66,24 @@ bool InstallStartHistory(const std::optional<std::string>& historyFile, const st
 
 namespace {
 
-std::filesystem::path SampleNoticeMark(const std::string& dataFile)
+// Beside the history file. The paths of every start are made and looked up without
+// std::filesystem, which would bring pages of the C++ library into every start.
+std::string SampleNoticeMark(const std::string& dataFile)
 {
-    return std::filesystem::path(dataFile).parent_path() / "sample-notice-shown";
+    return dataFile.substr(0, dataFile.rfind('/') + 1) + "sample-notice-shown";
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0;
 }
 
 }  // namespace
 
 bool SampleNoticeDue(const std::string& dataFile)
 {
-    std::error_code ignored;
-    return !dataFile.empty() && !std::filesystem::exists(dataFile, ignored)
-        && !std::filesystem::exists(SampleNoticeMark(dataFile), ignored);
+    return !dataFile.empty() && !Exists(dataFile) && !Exists(SampleNoticeMark(dataFile));
 }
 
 std::string SampleNotice(const std::string& dataFile)
