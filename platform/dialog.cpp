@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 namespace {
 
@@ -97,11 +96,16 @@ std::vector<Dialog::ReadText> Dialog::TextsAsRead() const
     std::stable_sort(texts.begin(), texts.end(), [](const ReadText& a, const ReadText& b) {
         return a.area.top != b.area.top ? a.area.top < b.area.top : a.area.left < b.area.left;
     });
+    // Counted without a string stream: its locale is pages of the C++ library that every dialog
+    // would otherwise read in.
     const auto fewWords = [](const ReadText& read) {
-        std::istringstream words(read.text);
         int count = 0;
-        for (std::string word; count < 3 && words >> word;)
-            ++count;
+        bool inWord = false;
+        for (const char c : read.text) {
+            const bool blank = c == ' ' || (c >= '\t' && c <= '\r');  // the white space of ASCII
+            count += !blank && !inWord;
+            inWord = !blank;
+        }
         return count < 3;
     };
     const auto join = [](ReadText& into, const ReadText& other) {

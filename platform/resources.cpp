@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QResource>
 
 #include <cstdio>
@@ -54,14 +55,15 @@ const ResourceNode* FindResource(std::string_view kind, std::string_view name)
 
 Bitmap LoadBitmap(std::string_view name)
 {
-    // Read as PNG, the format of every picture built in: a reader that had to find out the
-    // format would load every image plugin of the machine to ask it.
+    // Read as PNG, the format of every picture built in, and only as PNG: a reader that may find
+    // out the format, even one told it, loads every image plugin of the machine to ask them.
     for (const QString& file : ResourceFiles(QStringLiteral(".png"))) {
         const QByteArray base = QFileInfo(file).completeBaseName().toLatin1();
         if (!SameResourceName(std::string_view(base.constData(), base.size()), name))
             continue;
-        const QImage image
-            = QImage(QString(ResourceDirectory) + "/" + file, "png").convertToFormat(QImage::Format_RGB32);
+        QImageReader reader(QString(ResourceDirectory) + "/" + file, "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
         Bitmap bitmap;
         bitmap.width = image.width();
         bitmap.height = image.height();

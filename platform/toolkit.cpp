@@ -1,5 +1,9 @@
 #include "platform/peers.h"
 
+#include <QImageReader>
+#include <QProxyStyle>
+#include <QStyleOption>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -72,6 +76,37 @@ bool DisplayNamed()
         || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
 }
 
+// The toolkit's Fusion style, but for the icon of the menu bar's extension button (shown when the
+// menus do not fit the bar), which the menu bar asks for as it is made. Fusion reads that icon
+// from its PNG files with a reader that first loads every image plugin of the machine to ask
+// whether one reads them (0.4 MiB and a millisecond of every start); here the same files are read
+// as PNG only, the same pixels at every size, mode and pixel ratio. Where one cannot be read, the
+// icon is Fusion's own.
+class ToolkitStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (pixmap != SP_ToolBarHorizontalExtensionButton)
+            return QProxyStyle::standardIcon(pixmap, option, widget);
+        const bool rightToLeft = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
+        QIcon icon;
+        for (int size : {8, 16, 32}) {
+            QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-%1%2.png")
+                                    .arg(rightToLeft ? QStringLiteral("rtl-") : QString())
+                                    .arg(size),
+                                "png");
+            reader.setAutoDetectImageFormat(false);
+            const QImage image = reader.read();
+            if (image.isNull())
+                return QProxyStyle::standardIcon(pixmap, option, widget);
+            icon.addPixmap(QPixmap::fromImage(image));
+        }
+        return icon;
+    }
+};
+
 QApplication& Toolkit(int& argc, char** argv, const std::string& noDisplay)
 {
     // The program's id is its window class on X11, taken from the application name, and its app
@@ -97,6 +132,9 @@ QApplication& Toolkit(int& argc, char** argv, const std::string& noDisplay)
         }
         messages.held.clear();
         InstallAccessibility();
+        // Another style (chosen by the desktop or the user) stays as it is.
+        if (QApplication::style()->name() == QLatin1String("fusion"))
+            QApplication::setStyle(new ToolkitStyle(QStringLiteral("fusion")));
         return started;
     }();
     return *toolkit;
