@@ -367,7 +367,8 @@ void DeviceContext::StraightDottedLine(Point from, Point to)
 }
 
 // A slanted line: one step along its main direction each pixel, and one across it whenever
-// the error term says so; a dotted pen draws every other step.
+// the error term says so; a dotted pen draws every other step. Wholly inside the clip, its bands
+// are set in place, and the first and the last of them bound all that it draws.
 void DeviceContext::SteppedLine(Point from, Point to)
 {
     const int dx = std::abs(to.x - from.x);
@@ -379,12 +380,19 @@ void DeviceContext::SteppedLine(Point from, Point to)
     const bool dotted = pen_.style == PenStyle::Dotted;
     const bool inPlace = BandsInPlace(from, to, xMajor);
     DrawnExtent drawn;
+    Point last = from;
     int error = steps / 2;
     int x = from.x;
     int y = from.y;
     for (int i = 0; i < steps; ++i) {
-        if (!dotted || i % 2 == 0)
-            drawn.Note(PlotBand(x, y, xMajor, inPlace));
+        if (!dotted || i % 2 == 0) {
+            if (inPlace) {
+                SetBand(x, y, xMajor);
+                last = {x, y};
+            } else {
+                drawn.Note(FillClipped(PenBand(x, y, xMajor), pen_.colour.Pixel()));
+            }
+        }
         if (xMajor) {
             x += stepX;
             error -= dy;
@@ -401,6 +409,10 @@ void DeviceContext::SteppedLine(Point from, Point to)
             }
         }
     }
+    if (inPlace) {
+        drawn.Note(PenBand(from.x, from.y, xMajor));
+        drawn.Note(PenBand(last.x, last.y, xMajor));
+    }
     touched_ = touched_.United(drawn.Bounds());
 }
 
@@ -412,19 +424,27 @@ bool DeviceContext::BandsInPlace(Point from, Point to, bool xMajor) const
     return surface_.Scale() == 1 && reach.Intersected(clip_) == reach;
 }
 
-// Draws the pen's band across the path at (x, y) and returns the part drawn: in place, each
-// pixel across the path, or clipped.
+// Sets the pen's band across the path at (x, y), which lies inside the clip, at one device pixel
+// per logical pixel.
+inline void DeviceContext::SetBand(int x, int y, bool xMajor)
+{
+    const int stride = surface_.DeviceWidth();
+    const int before = (pen_.width - 1) / 2;
+    const std::ptrdiff_t across = xMajor ? stride : 1;
+    std::uint32_t* cell = surface_.Data() + std::ptrdiff_t(y) * stride + x - before * across;
+    const std::uint32_t pixel = pen_.colour.Pixel();
+    for (int k = 0; k < pen_.width; ++k, cell += across)
+        *cell = pixel;
+}
+
+// Draws the pen's band across the path at (x, y) and returns the part drawn: in place, or
+// clipped.
 Rect DeviceContext::PlotBand(int x, int y, bool xMajor, bool inPlace)
 {
     const Rect band = PenBand(x, y, xMajor);
-    const std::uint32_t pixel = pen_.colour.Pixel();
     if (!inPlace)
-        return FillClipped(band, pixel);
-    const int stride = surface_.DeviceWidth();
-    const std::ptrdiff_t across = xMajor ? stride : 1;
-    std::uint32_t* cell = surface_.Data() + std::ptrdiff_t(band.top) * stride + band.left;
-    for (int k = 0; k < pen_.width; ++k, cell += across)
-        *cell = pixel;
+        return FillClipped(band, pen_.colour.Pixel());
+    SetBand(x, y, xMajor);
     return band;
 }
 
