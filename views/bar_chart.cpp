@@ -57,8 +57,9 @@ void DrawFrame(DeviceContext& dc, Colour labelColour, int highlighted, int bonus
 void DrawNumberLabel(DeviceContext& dc, int number)
 {
     const std::string label = NumberField(number, 2);
-    dc.TextOut(LabelX(number), 363, label.substr(0, 1));
-    dc.TextOut(LabelX(number), 376, label.substr(1, 1));
+    const std::string_view characters = label;
+    dc.TextOut(LabelX(number), 363, characters.substr(0, 1));
+    dc.TextOut(LabelX(number), 376, characters.substr(1, 1));
 }
 
 int BarTop(int height)
