@@ -16,16 +16,13 @@ void AppendBytes(png_structp writer, png_bytep bytes, png_size_t length)
 
 void FlushNothing(png_structp) {}
 
-}  // namespace
-
-bool WritePng(int width, int height, const std::function<QImage(int band)>& band, std::string& png)
+// Writes HEIGHT rows of WIDTH 0xAARRGGBB words that NEXTROW hands out one by one, or null when it
+// has none to give. libpng reports a fault by a long jump back into this function, so nothing in
+// it that the jump could leave half changed may need a destructor: the pictures that the rows
+// come from live in the caller.
+bool EncodeRows(int width, int height, bool alpha, const std::function<const uchar*()>& nextRow, std::string& png)
 {
     png.clear();
-    // 0xAARRGGBB words, which are B, G, R, A bytes in memory: written as RGB(A) with the bytes
-    // swapped, and without the filler byte when there is no alpha.
-    QImage pixels = band(0);
-    const bool alpha = pixels.hasAlphaChannel();
-    const QImage::Format format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!writer)
         return false;
@@ -45,24 +42,46 @@ bool WritePng(int width, int height, const std::function<QImage(int band)>& band
     png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_level(writer, Z_BEST_SPEED);
     png_write_info(writer, info);
+    // 0xAARRGGBB words are B, G, R, A bytes in memory: written as RGB(A) with the bytes swapped,
+    // and without the filler byte when there is no alpha.
     png_set_bgr(writer);
     if (!alpha)
         png_set_filler(writer, 0, PNG_FILLER_AFTER);
-    int written = 0;
-    for (int next = 1; written < height; ++next) {
-        pixels = pixels.convertToFormat(format);
-        if (pixels.width() != width || pixels.height() < 1 || pixels.height() > height - written) {
+    for (int row = 0; row < height; ++row) {
+        const uchar* pixels = nextRow();
+        if (!pixels) {
             png_destroy_write_struct(&writer, &info);
             png.clear();
             return false;
         }
-        for (int row = 0; row < pixels.height(); ++row)
-            png_write_row(writer, pixels.constScanLine(row));
-        written += pixels.height();
-        if (written < height)
-            pixels = band(next);
+        png_write_row(writer, pixels);
     }
     png_write_end(writer, info);
     png_destroy_write_struct(&writer, &info);
     return true;
+}
+
+}  // namespace
+
+bool WritePng(int width, int height, const std::function<QImage(int band)>& band, std::string& png)
+{
+    QImage pixels = band(0);
+    const bool alpha = pixels.hasAlphaChannel();
+    const QImage::Format format = alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    pixels = pixels.convertToFormat(format);
+    int nextBand = 1;
+    int rowInBand = 0;
+    int rowsGiven = 0;
+    const auto nextRow = [&]() -> const uchar* {
+        if (rowInBand > 0 && rowInBand == pixels.height()) {
+            pixels = band(nextBand++).convertToFormat(format);
+            rowInBand = 0;
+        }
+        // Each band as wide as the picture, and no taller than the rows still to come.
+        if (rowInBand == 0 && (pixels.width() != width || pixels.height() < 1 || pixels.height() > height - rowsGiven))
+            return nullptr;
+        ++rowsGiven;
+        return pixels.constScanLine(rowInBand++);
+    };
+    return EncodeRows(width, height, alpha, nextRow, png);
 }
