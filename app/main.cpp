@@ -7,6 +7,7 @@
 #include "app/start_history.h"
 #include "framework/globals.h"
 #include "history/draw_history.h"
+#include "history/file_io.h"
 #include "history/history_file.h"
 #include "history/results_merge.h"
 #include "history/user_data_path.h"
@@ -19,8 +20,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -179,19 +178,11 @@ struct NamedFile {
 bool SameFile(const std::string& path, const std::string& other)
 {
     const auto sameNode = [](const std::string& one, const std::string& another) {
-        struct stat first {};
-        struct stat second {};
-        return stat(one.c_str(), &first) == 0 && stat(another.c_str(), &second) == 0 && first.st_dev == second.st_dev
-            && first.st_ino == second.st_ino;
+        const FileIdentity first = IdentityAt(one);
+        const FileIdentity second = IdentityAt(another);
+        return first.exists && second.exists && first.device == second.device && first.inode == second.inode;
     };
-    if (sameNode(path, other))
-        return true;
-    const auto folder = [](const std::string& file) {
-        const std::size_t slash = file.rfind('/');
-        return slash == std::string::npos ? std::string(".") : file.substr(0, slash + 1);
-    };
-    const auto name = [](const std::string& file) { return file.substr(file.rfind('/') + 1); };
-    return name(path) == name(other) && sameNode(folder(path), folder(other));
+    return sameNode(path, other) || (NameOf(path) == NameOf(other) && sameNode(DirectoryOf(path), DirectoryOf(other)));
 }
 
 // An output that is one of the inputs would destroy what the run reads or saves into.

@@ -2,6 +2,7 @@
 
 #include "framework/globals.h"
 #include "history/draw_history.h"
+#include "history/file_io.h"
 #include "history/history_file.h"
 #include "history/text_lines.h"
 
@@ -9,8 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -66,24 +65,15 @@ bool InstallStartHistory(const std::optional<std::string>& historyFile, const st
 
 namespace {
 
-// Beside the history file. The paths of every start are made and looked up without
-// std::filesystem, which would bring pages of the C++ library into every start.
-std::string SampleNoticeMark(const std::string& dataFile)
-{
-    return dataFile.substr(0, dataFile.rfind('/') + 1) + "sample-notice-shown";
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0;
-}
+// Beside the history file. Made and looked up without std::filesystem, whose pages of the C++
+// library every start would otherwise read in.
+std::string SampleNoticeMark(const std::string& dataFile) { return DirectoryOf(dataFile) + "/sample-notice-shown"; }
 
 }  // namespace
 
 bool SampleNoticeDue(const std::string& dataFile)
 {
-    return !dataFile.empty() && !Exists(dataFile) && !Exists(SampleNoticeMark(dataFile));
+    return !dataFile.empty() && !IdentityAt(dataFile).exists && !IdentityAt(SampleNoticeMark(dataFile)).exists;
 }
 
 std::string SampleNotice(const std::string& dataFile)

@@ -28,12 +28,6 @@ FileIdentity IdentityOf(const struct stat& status)
             std::int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
 
-std::string NameOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool WriteAll(int fd, std::string_view content)
 {
     while (!content.empty()) {
@@ -176,6 +170,12 @@ FileIdentity IdentityAt(const std::string& path)
 {
     struct stat status {};
     return stat(path.c_str(), &status) == 0 ? IdentityOf(status) : FileIdentity{};
+}
+
+std::string NameOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string DirectoryOf(const std::string& path)

@@ -25,7 +25,9 @@ FileIdentity IdentityAt(const std::string& path);
 // The system's text for the error of the last call that failed (errno).
 std::string SystemError();
 
-// The directory of path ("." for a bare name); and ".NAME" + marker beside the file of path.
+// The last part of path, the file's name; the directory of path ("." for a bare name); and
+// ".NAME" + marker beside the file of path.
+std::string NameOf(const std::string& path);
 std::string DirectoryOf(const std::string& path);
 std::string Beside(const std::string& path, std::string_view marker);
 
