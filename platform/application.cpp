@@ -2,7 +2,7 @@
 
 #include "platform/font.h"
 #include "platform/peers.h"
-#include "platform/png_writer.h"
+#include "platform/png_files.h"
 #include "platform/resources.h"
 
 #include <QAccessible>

@@ -1,9 +1,10 @@
 #include "platform/resources.h"
 
+#include "platform/png_files.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QResource>
 
 #include <cstdio>
@@ -55,15 +56,12 @@ const ResourceNode* FindResource(std::string_view kind, std::string_view name)
 
 Bitmap LoadBitmap(std::string_view name)
 {
-    // Read as PNG, the format of every picture built in, and only as PNG: a reader that may find
-    // out the format, even one told it, loads every image plugin of the machine to ask them.
+    // Every picture built in is a PNG file.
     for (const QString& file : ResourceFiles(QStringLiteral(".png"))) {
         const QByteArray base = QFileInfo(file).completeBaseName().toLatin1();
         if (!SameResourceName(std::string_view(base.constData(), base.size()), name))
             continue;
-        QImageReader reader(QString(ResourceDirectory) + "/" + file, "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read().convertToFormat(QImage::Format_RGB32);
+        const QImage image = ReadPng(QString(ResourceDirectory) + "/" + file).convertToFormat(QImage::Format_RGB32);
         Bitmap bitmap;
         bitmap.width = image.width();
         bitmap.height = image.height();

@@ -1,6 +1,6 @@
 #include "platform/peers.h"
+#include "platform/png_files.h"
 
-#include <QImageReader>
 #include <QProxyStyle>
 #include <QStyleOption>
 
@@ -93,12 +93,10 @@ public:
         const bool rightToLeft = option ? option->direction == Qt::RightToLeft : QGuiApplication::isRightToLeft();
         QIcon icon;
         for (int size : {8, 16, 32}) {
-            QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-%1%2.png")
-                                    .arg(rightToLeft ? QStringLiteral("rtl-") : QString())
-                                    .arg(size),
-                                "png");
-            reader.setAutoDetectImageFormat(false);
-            const QImage image = reader.read();
+            const QImage image
+                = ReadPng(QStringLiteral(":/qt-project.org/styles/commonstyle/images/toolbar-ext-h-%1%2.png")
+                              .arg(rightToLeft ? QStringLiteral("rtl-") : QString())
+                              .arg(size));
             if (image.isNull())
                 return QProxyStyle::standardIcon(pixmap, option, widget);
             icon.addPixmap(QPixmap::fromImage(image));

@@ -1,6 +1,7 @@
-#include "platform/png_writer.h"
+#include "platform/png_files.h"
 
 #include <QImage>
+#include <QImageReader>
 
 #include <png.h>
 #include <zlib.h>
@@ -62,6 +63,13 @@ bool EncodeRows(int width, int height, bool alpha, const std::function<const uch
 }
 
 }  // namespace
+
+QImage ReadPng(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 bool WritePng(int width, int height, const std::function<QImage(int band)>& band, std::string& png)
 {
