@@ -16,21 +16,10 @@ namespace {
 // Of an event line that is no event, a message quotes at most this many characters.
 constexpr std::size_t QuotedEventLength = 80;
 
-// The words of a line, split at white space. Without a string stream: the stream library's
-// locale and its pages of memory are then not read in for a run of events.
-std::vector<std::string> Words(std::string_view line)
-{
-    constexpr std::string_view WhiteSpace = " \t\n\v\f\r";
-    std::vector<std::string> words;
-    for (std::size_t start = line.find_first_not_of(WhiteSpace); start != std::string_view::npos;) {
-        const std::size_t end = line.find_first_of(WhiteSpace, start);
-        words.emplace_back(line.substr(start, end - start));
-        start = line.find_first_not_of(WhiteSpace, end);
-    }
-    return words;
-}
+// The white space of ASCII, between the words of an event line.
+bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-bool ParseInt(const std::string& word, int& value)
+bool ParseInt(std::string_view word, int& value)
 {
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     return error == std::errc() && end == word.data() + word.size();
@@ -205,11 +194,13 @@ std::optional<std::vector<PlayEvent>> ParseEvents(const std::string& text, const
     while (!rest.empty()) {
         const std::string_view line = TakeLine(rest);
         ++lineNumber;
-        const std::vector<std::string> word = Words(line);
+        // Split without a string stream, whose locale would bring pages of the C++ library into
+        // every run of events.
+        const std::vector<std::string_view> word = Words(line, IsWhiteSpace);
         if (word.empty() || word.front().starts_with('#'))
             continue;
         PlayEvent event{PlayEvent::Kind::Button, 0, {}, lineNumber};
-        const std::string& verb = word.front();
+        const std::string_view verb = word.front();
         bool valid = false;
         if ((verb == "button" || verb == "menu") && word.size() == 2) {
             event.kind = verb == "button" ? PlayEvent::Kind::Button : PlayEvent::Kind::Menu;

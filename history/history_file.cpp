@@ -72,8 +72,7 @@ std::string ParseDrawNumber(std::string_view text, std::uint8_t& number)
 {
     const bool negative = !text.empty() && text.front() == '-';
     const std::string_view digits = negative ? text.substr(1) : text;
-    const auto notDigit = [](char character) { return character < '0' || character > '9'; };
-    if (digits.empty() || std::any_of(digits.begin(), digits.end(), notDigit))
+    if (!AllDigits(digits))
         return std::string("\"").append(Cut(text)).append("\" is not a number");
     int value = 0;
     for (const char digit : digits)
@@ -112,8 +111,7 @@ bool ReadWrittenDrawLine(std::string_view line, std::string_view expectedDate, D
     if (!line.starts_with(expectedDate))
         return false;
     std::size_t at = expectedDate.size();
-    const auto digitAt
-        = [&line](std::size_t place) { return place < line.size() && line[place] >= '0' && line[place] <= '9'; };
+    const auto digitAt = [&line](std::size_t place) { return place < line.size() && IsDigit(line[place]); };
     for (int position = 1; position <= 7; ++position) {
         if (at >= line.size() || line[at] != ',' || !digitAt(at + 1))
             return false;

@@ -33,14 +33,10 @@ std::string Quoted(std::string_view text)
     return std::string("\"").append(CutForMessage(text, QuotedTextLimit)).append("\"");
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsLetter(char c) { return IsLower(c) || IsUpper(c); }
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-bool AllDigits(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit); }
 
 int NumberOf(std::string_view digits)
 {
@@ -192,24 +188,6 @@ bool HoldsOnlyNumbers(std::string_view field)
 {
     return std::any_of(field.begin(), field.end(), IsDigit)
         && std::all_of(field.begin(), field.end(), [](char c) { return IsDigit(c) || IsNumberListSeparator(c); });
-}
-
-// The runs of text between the characters that break it.
-template <typename IsBreak>
-std::vector<std::string_view> Words(std::string_view text, IsBreak isBreak)
-{
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && isBreak(text[at]))
-            ++at;
-        const std::size_t start = at;
-        while (at < text.size() && !isBreak(text[at]))
-            ++at;
-        if (at > start)
-            words.push_back(text.substr(start, at - start));
-    }
-    return words;
 }
 
 void AppendNumberTexts(std::string_view field, std::vector<std::string>& numbers)

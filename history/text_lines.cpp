@@ -39,10 +39,9 @@ std::size_t CharacterLength(std::string_view text)
 std::string_view TrimBlanks(std::string_view text)
 {
     // By hand: find_first_not_of looks each character up in the set, at every field of every line.
-    const auto blank = [](char character) { return character == ' ' || character == '\t'; };
-    while (!text.empty() && blank(text.front()))
+    while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
+    while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
 }

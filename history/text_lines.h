@@ -1,10 +1,36 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// The pieces of text handling that the readers of the history file and of results files share.
+// The pieces of text handling that the readers of the history file, of results files and of
+// event files share.
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// Text of one or more ASCII digits.
+inline bool AllDigits(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit); }
+
+// The runs of text between the characters that break it.
+template <typename IsBreak>
+std::vector<std::string_view> Words(std::string_view text, IsBreak isBreak)
+{
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && isBreak(text[at]))
+            ++at;
+        const std::size_t start = at;
+        while (at < text.size() && !isBreak(text[at]))
+            ++at;
+        if (at > start)
+            words.push_back(text.substr(start, at - start));
+    }
+    return words;
+}
 
 // The text without the blanks (spaces, tabs) around it.
 std::string_view TrimBlanks(std::string_view text);
