@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -72,6 +75,24 @@ void Surface::FillRect(const Rect& rect, Colour colour)
     DeviceContext dc(*this, Bounds());
     dc.Rectangle(rect, {PenStyle::Solid, 1, colour}, {colour});
 }
+
+namespace {
+
+// Where the processor has them (AVX-512), rows are set by its masked stores: sixteen pixels a
+// store, those the mask leaves out kept as they are.
+#ifdef __x86_64__
+const bool processorHasMaskedStores = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+}();
+#else
+constexpr bool processorHasMaskedStores = false;
+#endif
+bool maskedStores = processorHasMaskedStores;
+
+}  // namespace
+
+void UseMaskedStores(bool on) { maskedStores = on && processorHasMaskedStores; }
 
 namespace {
 
@@ -192,6 +213,32 @@ inline void FillBlock(Surface& surface, int left, int top, int width, int height
         for (; height > 0; --height, row += stride)
             std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), std::size_t(width));
     }
+}
+
+#ifdef __x86_64__
+// Eight dots a store: the masked store sets every other pixel of sixteen and leaves the others.
+// Returns how far it came: the last dots are left to plain stores.
+__attribute__((target("avx512f"))) int SetEveryOtherPixelMasked(std::uint32_t* first, int count, std::uint32_t pixel)
+{
+    const __m512i pixels = _mm512_set1_epi32(int(pixel));
+    int x = 0;
+    for (; x + 16 <= count; x += 16)
+        _mm512_mask_storeu_epi32(first + x, 0x5555, pixels);
+    return x;
+}
+#endif
+
+// Sets the pixels first[0], first[2], ... first[count - 1] of a row (count odd) and leaves those
+// between them as they are.
+void SetEveryOtherPixel(std::uint32_t* first, int count, std::uint32_t pixel)
+{
+    int x = 0;
+#ifdef __x86_64__
+    if (maskedStores)
+        x = SetEveryOtherPixelMasked(first, count, pixel);
+#endif
+    for (; x < count; x += 2)
+        first[x] = pixel;
 }
 
 // The steps i in [0, steps) at which start + i * direction lies in [low, high), as [first, end).
@@ -354,10 +401,15 @@ void DeviceContext::StraightDottedLine(Point from, Point to)
     const std::uint32_t pixel = pen_.colour.Pixel();
     const int stride = surface_.DeviceWidth();
     std::uint32_t* const origin = surface_.Data() + std::ptrdiff_t(from.y) * stride + from.x;
-    const std::ptrdiff_t delta = std::ptrdiff_t(directionY) * stride + directionX;
-    for (int i = first; i < end; i += 2)
-        origin[i * delta] = pixel;
     const int lastDot = first + (end - 1 - first) / 2 * 2;
+    if (directionY == 0) {
+        const int leftmost = directionX > 0 ? first : -lastDot;
+        SetEveryOtherPixel(origin + leftmost, lastDot - first + 1, pixel);
+    } else {
+        const std::ptrdiff_t delta = std::ptrdiff_t(directionY) * stride;
+        for (int i = first; i < end; i += 2)
+            origin[i * delta] = pixel;
+    }
     const auto dotAt = [&](int i) {
         const int x = from.x + i * directionX;
         const int y = from.y + i * directionY;

@@ -99,6 +99,11 @@ int TextHeight();
 // stands on a line of its own. Blanks at a break are dropped.
 std::vector<std::string> WrapText(std::string_view text, int width);
 
+// The drawing layer sets some rows of pixels by the processor's masked stores where it has them
+// (AVX-512), and by plain stores where not: the same pixels either way. On by default; off, it
+// uses plain stores only, as the tests do to compare the two.
+void UseMaskedStores(bool on);
+
 class DeviceContext {
 public:
     // Draws on surface, inside clip (logical pixels); texts are noted in textLog when given.

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -92,6 +93,74 @@ TEST_F(GraphicsTest, ADottedPenLeavesThePixelsBetweenItsDotsUntouched)
     EXPECT_EQ(CountInk({0, 3, 20, 4}), 10);
     EXPECT_EQ(CountInk({0, 3, 20, 4}, White), 10);
 }
+
+// Draws with the processor's masked stores or with plain stores only, as the case says, and
+// goes back to the default after it.
+class StoresTest : public testing::TestWithParam<std::tuple<int, bool>> {
+protected:
+    int Scale() const { return std::get<0>(GetParam()); }
+    void SetUp() override { UseMaskedStores(std::get<1>(GetParam())); }
+    void TearDown() override { UseMaskedStores(true); }
+};
+
+std::string ScaleAndStores(const testing::TestParamInfo<std::tuple<int, bool>>& info)
+{
+    return "Scale" + std::to_string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "Masked" : "Plain");
+}
+
+// A thin dotted line, straight, in each direction, of every length and start, whole or cut by the
+// clip on either side, at one and at two device pixels a pixel: exactly its dots inside the
+// clip are set, every other pixel keeps what it held (each one different), and the touched
+// rectangle bounds those dots.
+using DottedLineTest = StoresTest;
+
+TEST_P(DottedLineTest, SetsEachSecondPixelInsideTheClipAndNothingElse)
+{
+    constexpr int Width = 40;
+    constexpr int Height = 24;
+    const int scale = Scale();
+    const Point directions[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    const Rect clips[] = {{0, 0, Width, Height}, {9, 0, Width, Height},  {0, 0, 22, Height},
+                          {13, 7, 20, 16},       {0, 12, Width, Height}, {0, 0, Width, 9}};
+    for (const Point direction : directions)
+        for (const Point from : {Point{8, 11}, Point{21, 10}, Point{30, 13}})
+            for (int length = 1; length <= 37; ++length)
+                for (const Rect& clip : clips) {
+                    Surface surface(Width, Height, scale);
+                    const int stride = surface.DeviceWidth();
+                    const auto before = [](int i) { return 0xff000000u | std::uint32_t(i * 2654435761u >> 8); };
+                    for (int i = 0; i < stride * surface.DeviceHeight(); ++i)
+                        surface.Data()[i] = before(i);
+                    DeviceContext dc(surface, clip);
+                    dc.SelectPen({PenStyle::Dotted, 1, Ink});
+                    dc.MoveTo(from.x, from.y);
+                    dc.LineTo(from.x + length * direction.x, from.y + length * direction.y);
+
+                    std::vector<bool> dot(std::size_t(Width * Height));
+                    Rect dots;
+                    for (int i = 0; i < length; i += 2) {
+                        const Point at{from.x + i * direction.x, from.y + i * direction.y};
+                        if (clip.Contains(at)) {
+                            dot[std::size_t(at.y * Width + at.x)] = true;
+                            dots = dots.United({at.x, at.y, at.x + 1, at.y + 1});
+                        }
+                    }
+                    const std::string what = "from " + std::to_string(from.x) + "," + std::to_string(from.y) + " by "
+                        + std::to_string(direction.x) + "," + std::to_string(direction.y) + " length "
+                        + std::to_string(length) + " clip " + std::to_string(clip.left) + ","
+                        + std::to_string(clip.top) + "," + std::to_string(clip.right) + ","
+                        + std::to_string(clip.bottom);
+                    EXPECT_EQ(dc.Touched(), dots) << what;
+                    for (int i = 0; i < stride * surface.DeviceHeight(); ++i) {
+                        const bool isDot = dot[std::size_t(i / stride / scale * Width + i % stride / scale)];
+                        ASSERT_EQ(surface.Data()[i], isDot ? Ink.Pixel() : before(i))
+                            << what << ", device pixel " << i % stride << "," << i / stride;
+                    }
+                }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesAndStores, DottedLineTest, testing::Combine(testing::Values(1, 2), testing::Bool()),
+                         ScaleAndStores);
 
 TEST_F(GraphicsTest, SlantedLinesRunFromStartToJustBeforeTheEnd)
 {
