@@ -326,6 +326,9 @@ void Application::ProcessPending()
         QCoreApplication::sendPostedEvents();
     }
     if (Window* front = FrontWindow()) {
+        for (const auto& window : windows_)
+            if (window.get() != front)
+                window->ReleaseSurface();
         front->PaintPending();
         peer_->frame.ShowChoices(*front);
     }

@@ -46,8 +46,28 @@ void KeepPixels(std::vector<std::uint32_t>&& pixels)
 }  // namespace
 
 Surface::Surface(int width, int height, int scale)
-    : width_(width), height_(height), scale_(scale), pixels_(TakePixels(std::size_t(width) * scale * height * scale))
+    : width_(width), height_(height), scale_(scale), pixels_(TakePixels(PixelCount()))
 {}
+
+Surface Surface::WithoutPixels(int width, int height, int scale)
+{
+    Surface surface(0, 0, scale);
+    surface.width_ = width;
+    surface.height_ = height;
+    return surface;
+}
+
+void Surface::ReleasePixels()
+{
+    KeepPixels(std::move(pixels_));
+    pixels_.clear();
+}
+
+void Surface::HoldPixels()
+{
+    if (!HoldsPixels())
+        pixels_ = TakePixels(PixelCount());
+}
 
 Surface::~Surface() { KeepPixels(std::move(pixels_)); }
 
@@ -59,13 +79,14 @@ Surface& Surface::operator=(Surface&& other) noexcept
         height_ = other.height_;
         scale_ = other.scale_;
         pixels_ = std::move(other.pixels_);
+        other.pixels_.clear();
     }
     return *this;
 }
 
 Colour Surface::PixelAt(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (!HoldsPixels() || x < 0 || y < 0 || x >= width_ || y >= height_)
         return Black;
     return Colour::FromPixel(pixels_[std::size_t(y) * scale_ * DeviceWidth() + std::size_t(x) * scale_]);
 }
@@ -154,7 +175,7 @@ std::vector<std::string> WrapText(std::string_view text, int width)
 }
 
 DeviceContext::DeviceContext(Surface& surface, const Rect& clip, std::vector<DrawnText>* textLog)
-    : surface_(surface), clip_(clip.Intersected(surface.Bounds())), textLog_(textLog)
+    : surface_(surface), clip_(surface.HoldsPixels() ? clip.Intersected(surface.Bounds()) : Rect{}), textLog_(textLog)
 {}
 
 namespace {

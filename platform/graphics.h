@@ -42,6 +42,8 @@ struct Bitmap {
 class Surface {
 public:
     Surface(int width, int height, int scale = 1);
+    // A surface of that size that holds no pixels until it is given them (HoldPixels).
+    static Surface WithoutPixels(int width, int height, int scale);
     // The pixels of a surface that goes are kept for the next one of their size: a window that
     // opens takes over those of one that closed, rather than the heap's fresh pages, and a long
     // session holds no more of them than its most windows at once.
@@ -55,6 +57,13 @@ public:
     int Height() const { return height_; }
     int Scale() const { return scale_; }
     Rect Bounds() const { return {0, 0, width_, height_}; }
+
+    // A surface without pixels keeps its size and scale, draws nothing and reads as outside.
+    bool HoldsPixels() const { return !pixels_.empty(); }
+    // Gives the pixels up, kept for the next surface of their size.
+    void ReleasePixels();
+    // Takes pixels again, white, when it holds none.
+    void HoldPixels();
 
     Colour PixelAt(int x, int y) const;
     const std::uint32_t* Data() const { return pixels_.data(); }
@@ -70,6 +79,8 @@ private:
     int height_;
     int scale_;
     std::vector<std::uint32_t> pixels_;
+
+    std::size_t PixelCount() const { return std::size_t(DeviceWidth()) * DeviceHeight(); }
 };
 
 // One text as drawn, kept so that a window can tell what stands on it.

@@ -12,6 +12,9 @@
 
 void ShowSurface(QWidget& widget, const Surface& surface, const QRect& area)
 {
+    // Until its first paint, a window shown leaves what stood there before.
+    if (!surface.HoldsPixels())
+        return;
     const QImage image(reinterpret_cast<const uchar*>(surface.Data()), surface.DeviceWidth(), surface.DeviceHeight(),
                        surface.DeviceWidth() * 4, QImage::Format_RGB32);
     const int scale = surface.Scale();

@@ -49,7 +49,8 @@ void Window::Attach(WindowHost& host, const WindowClass& windowClass, int scale,
 {
     host_ = &host;
     class_ = windowClass;
-    surface_ = Surface(ClientWidth, ClientHeight, scale);
+    // Its pixels come with its first paint, after the window it covers has given up its own.
+    surface_ = Surface::WithoutPixels(ClientWidth, ClientHeight, scale);
     peer_ = std::move(peer);
 }
 
@@ -103,8 +104,15 @@ void Window::ChangeScale(int scale)
 {
     if (surface_.Scale() == scale)
         return;
-    surface_ = Surface(surface_.Width(), surface_.Height(), scale);
+    surface_ = surface_.HoldsPixels() ? Surface(surface_.Width(), surface_.Height(), scale)
+                                      : Surface::WithoutPixels(surface_.Width(), surface_.Height(), scale);
     InvalidateRect(surface_.Bounds(), true);
+}
+
+void Window::ReleaseSurface()
+{
+    if (!painting_ && clientContexts_ == 0)
+        surface_.ReleasePixels();
 }
 
 void Window::PaintPending()
@@ -115,6 +123,7 @@ void Window::PaintPending()
     const bool erase = eraseInvalid_;
     invalid_ = {};
     eraseInvalid_ = false;
+    surface_.HoldPixels();
     texts_.clear();
     textsLeftByTheLastDrop_ = 0;
     DeviceContext dc(surface_, area, &texts_);
@@ -130,6 +139,7 @@ void Window::PaintPending()
 Window::ClientDC::ClientDC(Window& window)
     : DeviceContext(window.surface_, window.surface_.Bounds(), &window.texts_), window_(window)
 {
+    ++window.clientContexts_;
     // What a paint has yet to erase is erased before this draws.
     if (window.painting_)
         window.painting_->FinishErase();
@@ -137,6 +147,7 @@ Window::ClientDC::ClientDC(Window& window)
 
 Window::ClientDC::~ClientDC()
 {
+    --window_.clientContexts_;
     if (window_.peer_ && !Touched().IsEmpty())
         window_.peer_->ShowRedrawn(Touched());
     window_.DropCoveredTexts();

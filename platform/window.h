@@ -195,6 +195,9 @@ public:
     void CloseWindow();
 
     const Surface& GetSurface() const { return surface_; }
+    // Gives up the surface's pixels while the window is hidden: it is erased and painted afresh
+    // when it comes back. A window being drawn on keeps them until the drawing is done.
+    void ReleaseSurface();
     // Given a surface of another scale, as when the window moves to a screen of another pixel
     // ratio, the window is erased and painted whole on it; nothing changes at the same scale.
     void ChangeScale(int scale);
@@ -255,5 +258,6 @@ private:
     Rect invalid_;
     bool eraseInvalid_ = false;
     DeviceContext* painting_ = nullptr;  // the context of the paint under way
+    int clientContexts_ = 0;  // device contexts from GetDC not yet released
     std::unique_ptr<WindowPeer> peer_;
 };

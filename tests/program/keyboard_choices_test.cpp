@@ -6,8 +6,6 @@
 #include "framework/ids.h"
 #include "support/program_fixture.h"
 
-#include <cstring>
-
 namespace {
 
 class KeyboardChoicesTest : public ProgramTest {
@@ -24,11 +22,7 @@ protected:
         for (const std::string& key : keys)
             PressKey(key);
     }
-    bool SameSurface(const Surface& before)
-    {
-        const Surface& now = Front().GetSurface();
-        return std::memcmp(before.Data(), now.Data(), std::size_t(now.DeviceWidth()) * now.DeviceHeight() * 4) == 0;
-    }
+    bool SameSurface(const Surface& before) { return SamePixels(before, Front().GetSurface()); }
 };
 
 const std::vector<int> Conjunction{id_ConjunctionAnalyses};

@@ -69,6 +69,45 @@ TEST_F(LifeCycleTest, OnlyTheMainWindowHoldsTheEmblem)
     EXPECT_EQ(Pixel(242, 37), PanelNavy);
 }
 
+// A window hidden behind a view gives up its pixels, and comes back erased and painted afresh:
+// a session holds the pixels of one window however deep the views go.
+TEST_F(LifeCycleTest, OnlyTheFrontWindowHoldsPixelsAndEachComesBackAsItWas)
+{
+    const Surface board = Front().GetSurface();
+    Click(id_FrequencyChart);
+    const Surface dateView = Front().GetSurface();
+    Click(id_OpenSubView);
+    ASSERT_EQ(App().Windows().size(), 3u);
+    for (const Window* window : App().Windows())
+        EXPECT_EQ(window->GetSurface().HoldsPixels(), window == &Front()) << window->Caption();
+
+    Click(id_ExitSubView);
+    EXPECT_TRUE(SamePixels(Front().GetSurface(), dateView));
+    Click(id_ExitView);
+    EXPECT_TRUE(SamePixels(Front().GetSurface(), board));
+    EXPECT_EQ(Pixel(175, 120), PanelNavy);
+}
+
+// Pixels that a device context still draws on stay with their window until it is released,
+// so that what it draws lands on its own window and nowhere else.
+TEST_F(LifeCycleTest, AWindowDrawnOnKeepsItsPixelsUntilTheDrawingIsDone)
+{
+    Window& board = Front();
+    {
+        auto dc = board.GetDC();
+        Click(id_FrequencyAnalyses);
+        const Surface view = Front().GetSurface();
+        ASSERT_TRUE(board.GetSurface().HoldsPixels());
+        dc.FillRect({0, 0, 640, 440}, Red);
+        EXPECT_EQ(board.GetSurface().PixelAt(320, 220), Red);
+        EXPECT_TRUE(SamePixels(Front().GetSurface(), view)) << "the drawing reached the view";
+    }
+    App().ProcessPending();
+    EXPECT_FALSE(board.GetSurface().HoldsPixels());
+    Click(id_ExitView);
+    EXPECT_EQ(Pixel(175, 120), PanelNavy);
+}
+
 TEST_F(LifeCycleTest, ExitProgramEndsTheProgram)
 {
     Click(id_ExitProgram);

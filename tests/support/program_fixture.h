@@ -143,6 +143,13 @@ protected:
     bool MainMenuEnabled(int command) { return App().MainWindow()->GetMenu()->FindCommand(command)->enabled; }
 
     Colour Pixel(int x, int y) { return Front().GetSurface().PixelAt(x, y); }
+    // Whether two surfaces hold the same picture, pixel for pixel.
+    static bool SamePixels(const Surface& a, const Surface& b)
+    {
+        return a.HoldsPixels() && b.HoldsPixels() && a.DeviceWidth() == b.DeviceWidth()
+            && a.DeviceHeight() == b.DeviceHeight()
+            && std::equal(a.Data(), a.Data() + std::size_t(a.DeviceWidth()) * a.DeviceHeight(), b.Data());
+    }
     const std::vector<DrawnText>& Texts() { return Front().Texts(); }
 
     // The last text drawn at (x, y) since the front window's last Paint began, or nullptr.
