@@ -147,9 +147,8 @@ TEST_P(DottedLineTest, SetsEachSecondPixelInsideTheClipAndNothingElse)
                     }
                     const std::string what = "from " + std::to_string(from.x) + "," + std::to_string(from.y) + " by "
                         + std::to_string(direction.x) + "," + std::to_string(direction.y) + " length "
-                        + std::to_string(length) + " clip " + std::to_string(clip.left) + ","
-                        + std::to_string(clip.top) + "," + std::to_string(clip.right) + ","
-                        + std::to_string(clip.bottom);
+                        + std::to_string(length) + " clip " + std::to_string(clip.left) + "," + std::to_string(clip.top)
+                        + "," + std::to_string(clip.right) + "," + std::to_string(clip.bottom);
                     EXPECT_EQ(dc.Touched(), dots) << what;
                     for (int i = 0; i < stride * surface.DeviceHeight(); ++i) {
                         const bool isDot = dot[std::size_t(i / stride / scale * Width + i % stride / scale)];
