@@ -109,7 +109,7 @@ std::string ScaleAndStores(const testing::TestParamInfo<std::tuple<int, bool>>& 
 }
 
 // A thin dotted line, straight, in each direction, of every length and start, whole or cut by the
-// clip on either side, at one and at two device pixels a pixel: exactly its dots inside the
+// clip on either side, at one, two and three device pixels a pixel: exactly its dots inside the
 // clip are set, every other pixel keeps what it held (each one different), and the touched
 // rectangle bounds those dots.
 using DottedLineTest = StoresTest;
@@ -158,7 +158,7 @@ TEST_P(DottedLineTest, SetsEachSecondPixelInsideTheClipAndNothingElse)
                 }
 }
 
-INSTANTIATE_TEST_SUITE_P(ScalesAndStores, DottedLineTest, testing::Combine(testing::Values(1, 2), testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(ScalesAndStores, DottedLineTest, testing::Combine(testing::Values(1, 2, 3), testing::Bool()),
                          ScaleAndStores);
 
 TEST_F(GraphicsTest, SlantedLinesRunFromStartToJustBeforeTheEnd)
