@@ -452,6 +452,15 @@ void DeviceContext::SteppedLine(Point from, Point to)
     const int steps = xMajor ? dx : dy;
     const bool dotted = pen_.style == PenStyle::Dotted;
     const bool inPlace = BandsInPlace(from, to, xMajor);
+    // In place, the band's first pixel steps along with the path (an offset into the surface),
+    // and the pen is held apart from the context, whose members each store might change.
+    const int stride = surface_.DeviceWidth();
+    const int width = pen_.width;
+    const std::uint32_t pixel = pen_.colour.Pixel();
+    const std::ptrdiff_t across = xMajor ? stride : 1;
+    std::ptrdiff_t band = std::ptrdiff_t(from.y) * stride + from.x - (width - 1) / 2 * across;
+    const std::ptrdiff_t stepRows = std::ptrdiff_t(stepY) * stride;
+    std::uint32_t* const pixels = surface_.Data();
     DrawnExtent drawn;
     Point last = from;
     int error = steps / 2;
@@ -460,41 +469,53 @@ void DeviceContext::SteppedLine(Point from, Point to)
     for (int i = 0; i < steps; ++i) {
         if (!dotted || i % 2 == 0) {
             if (inPlace) {
-                SetBand(x, y, xMajor);
+                for (int k = 0; k < width; ++k)
+                    pixels[band + k * across] = pixel;
                 last = {x, y};
             } else {
-                drawn.Note(FillClipped(PenBand(x, y, xMajor), pen_.colour.Pixel()));
+                drawn.Note(FillClipped(PenBand(x, y, xMajor), pixel));
             }
         }
         if (xMajor) {
             x += stepX;
+            band += stepX;
             error -= dy;
             if (error < 0) {
                 y += stepY;
+                band += stepRows;
                 error += dx;
             }
         } else {
             y += stepY;
+            band += stepRows;
             error -= dx;
             if (error < 0) {
                 x += stepX;
+                band += stepX;
                 error += dy;
             }
         }
     }
-    if (inPlace) {
-        drawn.Note(PenBand(from.x, from.y, xMajor));
-        drawn.Note(PenBand(last.x, last.y, xMajor));
-    }
-    touched_ = touched_.United(drawn.Bounds());
+    if (inPlace)
+        touched_ = touched_.United(PenBand(from.x, from.y, xMajor).United(PenBand(last.x, last.y, xMajor)));
+    else
+        touched_ = touched_.United(drawn.Bounds());
 }
 
 // A line wholly inside the clip (its bands lie between those at its two ends) at one device
 // pixel per logical pixel has its bands set in place.
 bool DeviceContext::BandsInPlace(Point from, Point to, bool xMajor) const
 {
-    const Rect reach = PenBand(from.x, from.y, xMajor).United(PenBand(to.x, to.y, xMajor));
-    return surface_.Scale() == 1 && reach.Intersected(clip_) == reach;
+    if (surface_.Scale() != 1)
+        return false;
+    const int before = (pen_.width - 1) / 2;
+    const int after = pen_.width / 2;
+    const Rect reach = xMajor ? Rect{std::min(from.x, to.x), std::min(from.y, to.y) - before,
+                                     std::max(from.x, to.x) + 1, std::max(from.y, to.y) + after + 1}
+                              : Rect{std::min(from.x, to.x) - before, std::min(from.y, to.y),
+                                     std::max(from.x, to.x) + after + 1, std::max(from.y, to.y) + 1};
+    return reach.left >= clip_.left && reach.top >= clip_.top && reach.right <= clip_.right
+        && reach.bottom <= clip_.bottom;
 }
 
 // Sets the pen's band across the path at (x, y), which lies inside the clip, at one device pixel
