@@ -57,11 +57,7 @@ Surface Surface::WithoutPixels(int width, int height, int scale)
     return surface;
 }
 
-void Surface::ReleasePixels()
-{
-    KeepPixels(std::move(pixels_));
-    pixels_.clear();
-}
+void Surface::ReleasePixels() { KeepPixels(std::exchange(pixels_, {})); }
 
 void Surface::HoldPixels()
 {

@@ -104,8 +104,8 @@ void Window::ChangeScale(int scale)
 {
     if (surface_.Scale() == scale)
         return;
-    surface_ = surface_.HoldsPixels() ? Surface(surface_.Width(), surface_.Height(), scale)
-                                      : Surface::WithoutPixels(surface_.Width(), surface_.Height(), scale);
+    // Erased and painted whole at the new scale, it takes its pixels with that paint.
+    surface_ = Surface::WithoutPixels(surface_.Width(), surface_.Height(), scale);
     InvalidateRect(surface_.Bounds(), true);
 }
 
