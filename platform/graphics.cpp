@@ -232,6 +232,14 @@ inline void FillBlock(Surface& surface, int left, int top, int width, int height
     }
 }
 
+// Sets a pen's band of width pixels across its path, from first on, each across from the one
+// before.
+inline void SetBand(std::uint32_t* first, std::ptrdiff_t across, int width, std::uint32_t pixel)
+{
+    for (int k = 0; k < width; ++k)
+        first[k * across] = pixel;
+}
+
 #ifdef __x86_64__
 // Eight dots a store: the masked store sets every other pixel of sixteen and leaves the others.
 // Returns how far it came: the last dots are left to plain stores.
@@ -465,8 +473,7 @@ void DeviceContext::SteppedLine(Point from, Point to)
     for (int i = 0; i < steps; ++i) {
         if (!dotted || i % 2 == 0) {
             if (inPlace) {
-                for (int k = 0; k < width; ++k)
-                    pixels[band + k * across] = pixel;
+                SetBand(pixels + band, across, width, pixel);
                 last = {x, y};
             } else {
                 drawn.Note(FillClipped(PenBand(x, y, xMajor), pixel));
@@ -499,7 +506,8 @@ void DeviceContext::SteppedLine(Point from, Point to)
 }
 
 // A line wholly inside the clip (its bands lie between those at its two ends) at one device
-// pixel per logical pixel has its bands set in place.
+// pixel per logical pixel has its bands set in place. The bands at its ends are written out
+// united, rather than each made by PenBand and joined: the trend line asks for 600 short lines.
 bool DeviceContext::BandsInPlace(Point from, Point to, bool xMajor) const
 {
     if (surface_.Scale() != 1)
@@ -510,21 +518,7 @@ bool DeviceContext::BandsInPlace(Point from, Point to, bool xMajor) const
                                      std::max(from.x, to.x) + 1, std::max(from.y, to.y) + after + 1}
                               : Rect{std::min(from.x, to.x) - before, std::min(from.y, to.y),
                                      std::max(from.x, to.x) + after + 1, std::max(from.y, to.y) + 1};
-    return reach.left >= clip_.left && reach.top >= clip_.top && reach.right <= clip_.right
-        && reach.bottom <= clip_.bottom;
-}
-
-// Sets the pen's band across the path at (x, y), which lies inside the clip, at one device pixel
-// per logical pixel.
-inline void DeviceContext::SetBand(int x, int y, bool xMajor)
-{
-    const int stride = surface_.DeviceWidth();
-    const int before = (pen_.width - 1) / 2;
-    const std::ptrdiff_t across = xMajor ? stride : 1;
-    std::uint32_t* cell = surface_.Data() + std::ptrdiff_t(y) * stride + x - before * across;
-    const std::uint32_t pixel = pen_.colour.Pixel();
-    for (int k = 0; k < pen_.width; ++k, cell += across)
-        *cell = pixel;
+    return clip_.Encloses(reach);
 }
 
 // Draws the pen's band across the path at (x, y) and returns the part drawn: in place, or
@@ -534,7 +528,9 @@ Rect DeviceContext::PlotBand(int x, int y, bool xMajor, bool inPlace)
     const Rect band = PenBand(x, y, xMajor);
     if (!inPlace)
         return FillClipped(band, pen_.colour.Pixel());
-    SetBand(x, y, xMajor);
+    const int stride = surface_.DeviceWidth();
+    SetBand(surface_.Data() + std::ptrdiff_t(band.top) * stride + band.left, xMajor ? stride : 1, pen_.width,
+            pen_.colour.Pixel());
     return band;
 }
 

@@ -169,7 +169,6 @@ private:
     void SteppedLine(Point from, Point to);
     Rect PenBand(int x, int y, bool xMajor) const;
     bool BandsInPlace(Point from, Point to, bool xMajor) const;
-    void SetBand(int x, int y, bool xMajor);
     Rect PlotBand(int x, int y, bool xMajor, bool inPlace);
     // Fills the part of rect inside the clip and returns it; FillLogical notes it as touched.
     Rect FillClipped(const Rect& rect, std::uint32_t pixel);
