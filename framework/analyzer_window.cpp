@@ -32,12 +32,14 @@ void TAnalyzerWindow::GetWindowClass(WindowClass& windowClass)
     LogoBitmap = LoadBitmap("bitmap_1");
 }
 
+// Only the pen changes: put back by itself, it costs the views' hundreds of lines less than a
+// saver of the whole state.
 void TAnalyzerWindow::DrawLine(DeviceContext& dc, Point from, Point to, const Pen& pen)
 {
-    DrawingStateSaver saved(dc);
-    dc.SelectPen(pen);
+    const Pen previous = dc.SelectPen(pen);
     dc.MoveTo(from.x, from.y);
     dc.LineTo(to.x, to.y);
+    dc.SelectPen(previous);
 }
 
 void TAnalyzerWindow::FillBox(DeviceContext& dc, const Rect& box, int width, Colour colour)

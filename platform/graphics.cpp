@@ -207,11 +207,9 @@ void FillShortBlock(std::uint32_t* row, int stride, int height, int width, std::
     }
 }
 
-// Fills a block of device pixels, already clipped.
-inline void FillBlock(Surface& surface, int left, int top, int width, int height, std::uint32_t pixel)
+// Fills a block of device pixels from its top-left one on, already clipped.
+inline void FillBlockAt(std::uint32_t* row, int stride, int width, int height, std::uint32_t pixel)
 {
-    const int stride = surface.Stride();
-    std::uint32_t* row = surface.Data() + std::size_t(top) * stride + left;
     switch (width) {
     case 1:
         return FillNarrowBlock<1>(row, stride, height, pixel);
@@ -230,6 +228,12 @@ inline void FillBlock(Surface& surface, int left, int top, int width, int height
         for (; height > 0; --height, row += stride)
             std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(pixel), std::size_t(width));
     }
+}
+
+inline void FillBlock(Surface& surface, int left, int top, int width, int height, std::uint32_t pixel)
+{
+    const int stride = surface.Stride();
+    FillBlockAt(surface.Data() + std::size_t(top) * stride + left, stride, width, height, pixel);
 }
 
 // Sets a pen's band of width pixels across its path, from first on, each across from the one
@@ -274,6 +278,89 @@ std::pair<int, int> StepsInside(int start, int direction, int low, int high, int
     const int first = direction > 0 ? low - start : start - high + 1;
     const int end = direction > 0 ? high - start : start - low + 1;
     return {std::max(first, 0), std::min(end, steps)};
+}
+
+// The smallest rectangle holding all that was added to it, kept as four bounds.
+class Extent {
+public:
+    void Add(const Rect& rect)
+    {
+        left_ = std::min(left_, rect.left);
+        top_ = std::min(top_, rect.top);
+        right_ = std::max(right_, rect.right);
+        bottom_ = std::max(bottom_, rect.bottom);
+    }
+    Rect Bounds() const { return right_ > left_ ? Rect{left_, top_, right_, bottom_} : Rect{}; }
+
+private:
+    int left_ = INT_MAX;
+    int top_ = INT_MAX;
+    int right_ = INT_MIN;
+    int bottom_ = INT_MIN;
+};
+
+// A solid pen on a surface, through a clip: what its lines set, taken once for all of them.
+struct SolidPen {
+    SolidPen(Surface& surface, const Pen& pen, const Rect& clip)
+        : ends{clip.left + (pen.width - 1) / 2, clip.top + (pen.width - 1) / 2, clip.right - pen.width / 2,
+               clip.bottom - pen.width / 2},
+          pixels(surface.Data()), stride(surface.Stride()), scale(surface.Scale()), width(pen.width),
+          before((pen.width - 1) / 2), pixel(pen.colour.Pixel())
+    {}
+    // A line with both ends in here has all its bands inside the clip: a little less than the
+    // clip's inside for a slanted line, whose bands stand across it one way only, but two tests.
+    bool Inside(Point from, Point to) const { return ends.Contains(from) && ends.Contains(to); }
+
+    Rect ends;
+    std::uint32_t* pixels;
+    int stride;
+    int scale;
+    int width;
+    int before;  // pixels of the band above or left of the path
+    std::uint32_t pixel;
+};
+
+// Sets a solid line wholly inside the clip, its end point left out, and returns what it set.
+// Its path goes along its main direction in runs at one place across it, a step across between
+// two runs (a straight line is one run); the pen's band across a run is one block, and no two
+// runs' blocks overlap. The error term is the step-by-step path's, whose run ends at the step
+// that takes it below zero. What was set is told from the line's two ends, and the pen is held
+// in locals, which the pixels set cannot change: the trend line is 600 short lines.
+[[gnu::always_inline]] inline Rect SetSolidLine(const SolidPen& pen, Point from, Point to)
+{
+    const bool xMajor = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
+    const int along = xMajor ? to.x - from.x : to.y - from.y;
+    const int across = xMajor ? to.y - from.y : to.x - from.x;
+    const int steps = std::abs(along);
+    const int minor = std::abs(across);
+    const int scale = pen.scale;
+    const int stride = pen.stride;
+    const int bandPixels = pen.width * scale;
+    const std::uint32_t pixel = pen.pixel;
+    // Device pixels from one logical pixel to the next along the path, and from a run to the next.
+    const std::ptrdiff_t acrossUnit = std::ptrdiff_t(xMajor ? stride : 1) * scale;
+    const std::ptrdiff_t alongDelta = std::ptrdiff_t(xMajor ? 1 : stride) * scale * (along > 0 ? 1 : -1);
+    const std::ptrdiff_t acrossDelta = across > 0 ? acrossUnit : -acrossUnit;
+    std::uint32_t* runStart = pen.pixels + (std::ptrdiff_t(from.y) * stride + from.x) * scale - pen.before * acrossUnit;
+    int error = steps / 2;
+    for (int remaining = steps; remaining > 0;) {
+        const int run = minor == 0 ? remaining : std::min(error / minor + 1, remaining);
+        std::uint32_t* const lowest = runStart + std::min<std::ptrdiff_t>(0, (run - 1) * alongDelta);
+        FillBlockAt(lowest, stride, xMajor ? run * scale : bandPixels, xMajor ? bandPixels : run * scale, pixel);
+        runStart += run * alongDelta + acrossDelta;
+        remaining -= run;
+        error += steps - run * minor;
+    }
+    // The last step drawn is one short of the end along the path; across it, it is one short
+    // when the path steps across at its end, which it does when it is at least half as steep.
+    const int lastAlong = along > 0 ? along - 1 : along + 1;
+    const int lastAcross = minor < steps - steps / 2 ? across : across > 0 ? across - 1 : across + 1;
+    const int lowAlong = std::min(0, lastAlong);
+    const int highAlong = std::max(0, lastAlong) + 1;
+    const int lowAcross = std::min(0, lastAcross) - pen.before;
+    const int highAcross = std::max(0, lastAcross) + pen.width - pen.before;
+    return xMajor ? Rect{from.x + lowAlong, from.y + lowAcross, from.x + highAlong, from.y + highAcross}
+                  : Rect{from.x + lowAcross, from.y + lowAlong, from.x + highAcross, from.y + highAlong};
 }
 
 }  // namespace
@@ -376,12 +463,43 @@ void DeviceContext::LineTo(int x, int y)
     position_ = {x, y};
     if (from == position_)
         return;
-    if (from.x != x && from.y != y)
-        SteppedLine(from, position_);
-    else if (pen_.style == PenStyle::Solid)
+    if (from.x != x && from.y != y) {
+        const SolidPen pen(surface_, pen_, clip_);
+        if (pen_.style == PenStyle::Solid && pen.Inside(from, position_)) {
+            touched_ = touched_.United(SetSolidLine(pen, from, position_));
+        } else {
+            SteppedLine(from, position_);
+        }
+    } else if (pen_.style == PenStyle::Solid) {
         StraightSolidLine(from, position_);
-    else
+    } else {
         StraightDottedLine(from, position_);
+    }
+}
+
+void DeviceContext::PolylineTo(std::span<const Point> points)
+{
+    if (pen_.style != PenStyle::Solid) {
+        for (const Point to : points)
+            LineTo(to.x, to.y);
+        return;
+    }
+    FinishErase();
+    const SolidPen pen(surface_, pen_, clip_);
+    // The position held apart from the context, whose members each pixel set might change.
+    Point from = position_;
+    Extent drawn;
+    for (const Point to : points) {
+        if (to != from && pen.Inside(from, to)) {
+            drawn.Add(SetSolidLine(pen, from, to));
+        } else {
+            position_ = from;
+            LineTo(to.x, to.y);
+        }
+        from = to;
+    }
+    position_ = from;
+    touched_ = touched_.United(drawn.Bounds());
 }
 
 // One filled band: the common case, kept cheap.

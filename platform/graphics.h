@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -144,6 +145,8 @@ public:
 
     void MoveTo(int x, int y) { position_ = {x, y}; }
     void LineTo(int x, int y);
+    // Lines from the current position through the points in turn, each as LineTo draws it.
+    void PolylineTo(std::span<const Point> points);
     Point CurrentPosition() const { return position_; }
 
     // Fills the rectangle with the colour, without a border.

@@ -127,15 +127,22 @@ void TTrendGraphWindow::Paint(DeviceContext& dc)
     dc.MoveTo(7, 220);
     DrawingStateSaver saved(dc);
     dc.SelectPen({PenStyle::Solid, 4, Red});
-    // The line's height after each draw, for those who cannot see it.
-    std::vector<int> course;
+    // The line's points after each draw, drawn as one polyline; their heights are its course for
+    // those who cannot see it.
+    std::vector<Point> points;
+    points.reserve(600);
     for (int i = SelectedDraw; i <= SelectedDraw + 599; ++i) {
         if (i >= DrawLimit)
             break;
         ++x;
         level += DrawHolds(DrawArchive[i], TestedNumber) ? hitStep : missStep;
-        course.push_back(int(level));
-        dc.LineTo(x, course.back());
+        points.push_back({x, int(level)});
     }
-    Say([&] { return TrendLines(course, last); });
+    dc.PolylineTo(points);
+    Say([&] {
+        std::vector<int> course;
+        for (const Point point : points)
+            course.push_back(point.y);
+        return TrendLines(course, last);
+    });
 }
