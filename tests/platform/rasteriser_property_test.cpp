@@ -305,6 +305,99 @@ TEST_P(RasteriserPropertyTest, TextInsideTheClipSetsThePixelsOfItsGlyphsRunsOfIn
 INSTANTIATE_TEST_SUITE_P(Scales, RasteriserPropertyTest, testing::Values(1, 2),
                          [](const testing::TestParamInfo<int>& info) { return "Scale" + std::to_string(info.param); });
 
+// The same lines drawn through a clip and through each of its pixels as a clip of its own: a
+// line more than one pixel long is never wholly inside a one-pixel clip, so the pieces draw it
+// the clipped ways, band by band, and the whole clip draws it in place wherever it lies inside.
+class LineThroughPixelsTest : public testing::TestWithParam<int> {
+protected:
+    static constexpr Rect Clip{12, 10, 36, 26};
+
+    // Draws on a blank surface through the whole clip, then on another through each pixel of it,
+    // and expects the same pixels and the same touched rectangle.
+    void ExpectSameThroughPixels(const std::function<void(DeviceContext&)>& draw, const std::string& what)
+    {
+        const int scale = GetParam();
+        Surface whole = BlankSurface(scale);
+        DeviceContext wholeDc(whole, Clip);
+        draw(wholeDc);
+        Surface pieces = BlankSurface(scale);
+        Rect touched;
+        for (int y = Clip.top; y < Clip.bottom; ++y)
+            for (int x = Clip.left; x < Clip.right; ++x) {
+                DeviceContext pixelDc(pieces, {x, y, x + 1, y + 1});
+                draw(pixelDc);
+                touched = touched.United(pixelDc.Touched());
+            }
+        EXPECT_EQ(DifferingPixels(whole, pieces), 0) << what;
+        EXPECT_EQ(wholeDc.Touched(), touched) << what;
+    }
+};
+
+// Every direction of lines 1 to 3 pixels along each axis, and longer ones of each octant, with
+// pens 1 to 4 wide, from the clip's corners, the middles of its edges (so that they run along
+// the edges, or leave the clip at once) and its inside.
+TEST_P(LineThroughPixelsTest, ASolidLineIsTheSameInPlaceAsBandByBand)
+{
+    std::vector<Point> moves;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            if (dx != 0 || dy != 0)
+                moves.push_back({dx, dy});
+    for (const Point move : {Point{9, 2}, Point{4, 9}, Point{-11, 3}, Point{-2, 7}, Point{-8, -5}, Point{-1, -10},
+                             Point{10, -4}, Point{6, -6}})
+        moves.push_back(move);
+    const Point starts[] = {{12, 10}, {35, 25}, {12, 25}, {35, 10}, {12, 18}, {35, 17},
+                            {23, 10}, {24, 25}, {23, 17}, {11, 17}, {24, 26}};
+    for (int width = 1; width <= 4; ++width)
+        for (const Point from : starts)
+            for (const Point move : moves) {
+                const Point to{from.x + move.x, from.y + move.y};
+                ExpectSameThroughPixels(
+                    [&](DeviceContext& dc) {
+                        dc.SelectPen({PenStyle::Solid, width, Palette[2]});
+                        dc.MoveTo(from.x, from.y);
+                        dc.LineTo(to.x, to.y);
+                    },
+                    "width " + std::to_string(width) + " from " + std::to_string(from.x) + "," + std::to_string(from.y)
+                        + " to " + std::to_string(to.x) + "," + std::to_string(to.y));
+            }
+}
+
+// A polyline is its lines drawn one after another, with the steps the trend line takes, a line
+// of no length, straight ones and one that leaves the clip and comes back.
+TEST_P(LineThroughPixelsTest, APolylineIsItsLinesOneAfterAnother)
+{
+    const std::vector<Point> points{{14, 13}, {15, 14}, {16, 8},  {17, 9},  {17, 9},  {25, 9},  {25, 20},
+                                    {26, 21}, {27, 15}, {40, 22}, {30, 24}, {20, 23}, {34, 12}, {13, 24}};
+    for (int width = 1; width <= 4; ++width) {
+        const Pen pen{PenStyle::Solid, width, Palette[4]};
+        Surface lines = BlankSurface(GetParam());
+        DeviceContext linesDc(lines, Clip);
+        linesDc.SelectPen(pen);
+        linesDc.MoveTo(13, 12);
+        for (const Point point : points)
+            linesDc.LineTo(point.x, point.y);
+        Surface polyline = BlankSurface(GetParam());
+        DeviceContext polylineDc(polyline, Clip);
+        polylineDc.SelectPen(pen);
+        polylineDc.MoveTo(13, 12);
+        polylineDc.PolylineTo(points);
+        EXPECT_EQ(DifferingPixels(polyline, lines), 0) << "width " << width;
+        EXPECT_EQ(polylineDc.Touched(), linesDc.Touched()) << "width " << width;
+        EXPECT_EQ(polylineDc.CurrentPosition(), points.back()) << "width " << width;
+        ExpectSameThroughPixels(
+            [&](DeviceContext& dc) {
+                dc.SelectPen(pen);
+                dc.MoveTo(13, 12);
+                dc.PolylineTo(points);
+            },
+            "polyline width " + std::to_string(width));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, LineThroughPixelsTest, testing::Values(1, 2, 3),
+                         [](const testing::TestParamInfo<int>& info) { return "Scale" + std::to_string(info.param); });
+
 TEST(RasteriserScaleTest, AtScaleTwoEveryPrimitiveButTextIsTheScaleOnePictureBlownUp)
 {
     RandomDrawings drawings(54u);
