@@ -84,7 +84,7 @@ Colour Surface::PixelAt(int x, int y) const
 {
     if (!HoldsPixels() || x < 0 || y < 0 || x >= width_ || y >= height_)
         return Black;
-    return Colour::FromPixel(pixels_[std::size_t(y) * scale_ * DeviceWidth() + std::size_t(x) * scale_]);
+    return Colour::FromPixel(DeviceRow(y * scale_)[x * scale_]);
 }
 
 void Surface::FillRect(const Rect& rect, Colour colour)
@@ -210,7 +210,7 @@ void FillShortBlock(std::uint32_t* row, int stride, int height, int width, std::
 // Fills a block of device pixels, already clipped.
 inline void FillBlock(Surface& surface, int left, int top, int width, int height, std::uint32_t pixel)
 {
-    const int stride = surface.DeviceWidth();
+    const int stride = surface.Stride();
     std::uint32_t* row = surface.Data() + std::size_t(top) * stride + left;
     switch (width) {
     case 1:
@@ -424,7 +424,7 @@ void DeviceContext::StraightDottedLine(Point from, Point to)
     if (first >= end)
         return;
     const std::uint32_t pixel = pen_.colour.Pixel();
-    const int stride = surface_.DeviceWidth();
+    const int stride = surface_.Stride();
     std::uint32_t* const origin = surface_.Data() + std::ptrdiff_t(from.y) * stride + from.x;
     const int lastDot = first + (end - 1 - first) / 2 * 2;
     if (directionY == 0) {
@@ -458,7 +458,7 @@ void DeviceContext::SteppedLine(Point from, Point to)
     const bool inPlace = BandsInPlace(from, to, xMajor);
     // In place, the band's first pixel steps along with the path (an offset into the surface),
     // and the pen is held apart from the context, whose members each store might change.
-    const int stride = surface_.DeviceWidth();
+    const int stride = surface_.Stride();
     const int width = pen_.width;
     const std::uint32_t pixel = pen_.colour.Pixel();
     const std::ptrdiff_t across = xMajor ? stride : 1;
@@ -528,7 +528,7 @@ Rect DeviceContext::PlotBand(int x, int y, bool xMajor, bool inPlace)
     const Rect band = PenBand(x, y, xMajor);
     if (!inPlace)
         return FillClipped(band, pen_.colour.Pixel());
-    const int stride = surface_.DeviceWidth();
+    const int stride = surface_.Stride();
     SetBand(surface_.Data() + std::ptrdiff_t(band.top) * stride + band.left, xMajor ? stride : 1, pen_.width,
             pen_.colour.Pixel());
     return band;
@@ -680,7 +680,7 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
     const Colour inkColour = highContrast ? LegibleOn(textColour_, backgroundColour_) : textColour_;
     const std::uint32_t ink = inkColour.Pixel();
     const std::uint64_t inkPair = std::uint64_t(ink) << 32 | ink;
-    const int stride = surface_.DeviceWidth();
+    const int stride = surface_.Stride();
     // Most glyphs lie wholly inside the clip: their ink is set as their stores of pairs and single
     // pixels give it, without tests.
     const bool rowsInside = originY >= deviceClip.top && originY + set.height <= deviceClip.bottom;
@@ -721,7 +721,7 @@ void DeviceContext::CopyBitmap(int x, int y, const Bitmap& bitmap)
     if (area.IsEmpty())
         return;
     const int scale = surface_.Scale();
-    const int stride = surface_.DeviceWidth();
+    const int stride = surface_.Stride();
     for (int row = area.top; row < area.bottom; ++row) {
         const std::uint32_t* source = bitmap.pixels.data() + std::size_t(row - y) * bitmap.width + (area.left - x);
         std::uint32_t* target = surface_.Data() + std::size_t(row) * scale * stride + std::size_t(area.left) * scale;

@@ -70,17 +70,26 @@ public:
     std::uint32_t* Data() { return pixels_.data(); }
     int DeviceWidth() const { return width_ * scale_; }
     int DeviceHeight() const { return height_ * scale_; }
+    // Pixels from the start of one device row to the next: the device width, padded to an odd
+    // number of 64-byte cache lines. Rows of an even number of lines (640 pixels are 40) put a
+    // column's pixels in a few of the caches' sets, and a tall bar drawn down them keeps evicting
+    // itself; spread over all the sets, it costs a third less.
+    int Stride() const { return ((DeviceWidth() + LinePixels - 1) / LinePixels | 1) * LinePixels; }
+    const std::uint32_t* DeviceRow(int y) const { return Data() + std::size_t(y) * Stride(); }
+    std::uint32_t* DeviceRow(int y) { return Data() + std::size_t(y) * Stride(); }
+    // The pixels held, the rows' padding included.
+    std::size_t PixelCount() const { return std::size_t(Stride()) * DeviceHeight(); }
 
     // Fills a logical rectangle, clipped to the surface.
     void FillRect(const Rect& rect, Colour colour);
 
 private:
+    static constexpr int LinePixels = 64 / sizeof(std::uint32_t);
+
     int width_;
     int height_;
     int scale_;
     std::vector<std::uint32_t> pixels_;
-
-    std::size_t PixelCount() const { return std::size_t(DeviceWidth()) * DeviceHeight(); }
 };
 
 // One text as drawn, kept so that a window can tell what stands on it.

@@ -16,7 +16,7 @@ void ShowSurface(QWidget& widget, const Surface& surface, const QRect& area)
     if (!surface.HoldsPixels())
         return;
     const QImage image(reinterpret_cast<const uchar*>(surface.Data()), surface.DeviceWidth(), surface.DeviceHeight(),
-                       surface.DeviceWidth() * 4, QImage::Format_RGB32);
+                       surface.Stride() * 4, QImage::Format_RGB32);
     const int scale = surface.Scale();
     const QRect shown = area.intersected(QRect(0, 0, surface.Width(), surface.Height()));
     QPainter painter(&widget);

@@ -127,7 +127,7 @@ TEST_P(DottedLineTest, SetsEachSecondPixelInsideTheClipAndNothingElse)
             for (int length = 1; length <= 37; ++length)
                 for (const Rect& clip : clips) {
                     Surface surface(Width, Height, scale);
-                    const int stride = surface.DeviceWidth();
+                    const int stride = surface.Stride();
                     const auto before = [](int i) { return 0xff000000u | std::uint32_t(i * 2654435761u >> 8); };
                     for (int i = 0; i < stride * surface.DeviceHeight(); ++i)
                         surface.Data()[i] = before(i);
@@ -150,10 +150,13 @@ TEST_P(DottedLineTest, SetsEachSecondPixelInsideTheClipAndNothingElse)
                         + std::to_string(length) + " clip " + std::to_string(clip.left) + "," + std::to_string(clip.top)
                         + "," + std::to_string(clip.right) + "," + std::to_string(clip.bottom);
                     EXPECT_EQ(dc.Touched(), dots) << what;
+                    // The rows' padding included, which nothing draws on.
                     for (int i = 0; i < stride * surface.DeviceHeight(); ++i) {
-                        const bool isDot = dot[std::size_t(i / stride / scale * Width + i % stride / scale)];
+                        const int x = i % stride;
+                        const int y = i / stride;
+                        const bool isDot = x < surface.DeviceWidth() && dot[std::size_t(y / scale * Width + x / scale)];
                         ASSERT_EQ(surface.Data()[i], isDot ? Ink.Pixel() : before(i))
-                            << what << ", device pixel " << i % stride << "," << i / stride;
+                            << what << ", device pixel " << x << "," << y;
                     }
                 }
 }
@@ -213,7 +216,7 @@ TEST(FillRectTest, DrawsWhatARectangleOfItsColourDraws)
             const std::string what = std::to_string(box.left) + "," + std::to_string(box.top) + ","
                 + std::to_string(box.right) + "," + std::to_string(box.bottom) + " at scale " + std::to_string(scale);
             EXPECT_EQ(fill.Touched(), rectangle.Touched()) << what;
-            for (int i = 0; i < filled.DeviceWidth() * filled.DeviceHeight(); ++i)
+            for (std::size_t i = 0; i < filled.PixelCount(); ++i)
                 ASSERT_EQ(filled.Data()[i], drawn.Data()[i]) << what << ", pixel " << i;
         }
 }
@@ -366,7 +369,7 @@ TEST(ScaledSurfaceTest, EachLogicalPixelIsABlockOfDevicePixels)
     dc.MoveTo(3, 4);
     dc.LineTo(3, 6);
     const std::uint32_t* pixels = surface.Data();
-    const int stride = surface.DeviceWidth();
+    const int stride = surface.Stride();
     for (int y = 0; y < surface.DeviceHeight(); ++y)
         for (int x = 0; x < stride; ++x)
             EXPECT_EQ(pixels[y * stride + x] == Ink.Pixel(), x >= 6 && x < 8 && y >= 8 && y < 12) << x << "," << y;

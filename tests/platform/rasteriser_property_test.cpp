@@ -184,7 +184,7 @@ void DrawThrough(Surface& surface, const Rect& clip, const Drawing& drawing, boo
 int DifferingPixels(const Surface& surface, const Surface& expected)
 {
     int count = 0;
-    for (int i = 0; i < surface.DeviceWidth() * surface.DeviceHeight(); ++i)
+    for (std::size_t i = 0; i < surface.PixelCount(); ++i)
         count += surface.Data()[i] != expected.Data()[i];
     return count;
 }
@@ -223,7 +223,7 @@ TEST_P(RasteriserPropertyTest, EachPrimitiveWritesOnlyInsideTheClipAndTheRectang
             int outsideTouched = 0;
             for (int y = 0; y < surface.DeviceHeight(); ++y)
                 for (int x = 0; x < surface.DeviceWidth(); ++x) {
-                    if (surface.Data()[y * surface.DeviceWidth() + x] == Untouched.Pixel())
+                    if (surface.DeviceRow(y)[x] == Untouched.Pixel())
                         continue;
                     const Point logical{x / scale, y / scale};
                     outsideClip += !clip.Contains(logical);
@@ -280,8 +280,8 @@ TEST_P(RasteriserPropertyTest, TextInsideTheClipSetsThePixelsOfItsGlyphsRunsOfIn
         dc.SetTextColour(Ink);
         dc.TextOut(10, 5, text);
 
-        const int stride = surface.DeviceWidth();
-        std::vector<std::uint32_t> expected(std::size_t(stride) * surface.DeviceHeight(), White.Pixel());
+        const int stride = surface.Stride();
+        std::vector<std::uint32_t> expected(surface.PixelCount(), White.Pixel());
         const int originX = 10 * scale;
         const int originY = 5 * scale;
         int penX = originX;
@@ -315,7 +315,7 @@ TEST(RasteriserScaleTest, AtScaleTwoEveryPrimitiveButTextIsTheScaleOnePictureBlo
         Surface blownUp = BlankSurface(2);
         for (int y = 0; y < blownUp.DeviceHeight(); ++y)
             for (int x = 0; x < blownUp.DeviceWidth(); ++x)
-                blownUp.Data()[y * blownUp.DeviceWidth() + x] = single.Data()[y / 2 * SurfaceWidth + x / 2];
+                blownUp.DeviceRow(y)[x] = single.DeviceRow(y / 2)[x / 2];
         Surface twice = BlankSurface(2);
         DrawThrough(twice, drawing.clip, drawing, false);
         EXPECT_EQ(DifferingPixels(twice, blownUp), 0) << Describe(drawing);

@@ -152,8 +152,7 @@ TEST_F(FontTest, TheTouchedRectangleHoldsEveryPixelATextChanges)
             int outside = 0;
             for (int y = 0; y < surface.DeviceHeight(); ++y)
                 for (int x = 0; x < surface.DeviceWidth(); ++x)
-                    outside += surface.Data()[y * surface.DeviceWidth() + x] != White.Pixel()
-                        && !touched.Contains({x / scale, y / scale});
+                    outside += surface.DeviceRow(y)[x] != White.Pixel() && !touched.Contains({x / scale, y / scale});
             EXPECT_EQ(outside, 0) << "changed pixels outside " << touched.left << "," << touched.top << " "
                                   << touched.right << "," << touched.bottom;
         }

@@ -51,8 +51,8 @@ TEST_P(PixelRatioTest, TheWindowIsDrawnWholeAtTheNewRatioAndBackAtTheFirstAsItWa
     for (int y = 0; y < first.Height(); ++y)
         for (int x = 0; x < first.Width(); ++x) {
             changed += doubled.PixelAt(x, y) != first.PixelAt(x, y);
-            const std::uint32_t* block = doubled.Data() + std::size_t(2 * y) * doubled.DeviceWidth() + 2 * x;
-            const std::uint32_t* below = block + doubled.DeviceWidth();
+            const std::uint32_t* block = doubled.DeviceRow(2 * y) + 2 * x;
+            const std::uint32_t* below = doubled.DeviceRow(2 * y + 1) + 2 * x;
             mixedBlocks += block[0] != block[1] || block[0] != below[0] || block[0] != below[1];
         }
     EXPECT_LT(changed, first.Width() * first.Height() / 100);
@@ -63,7 +63,7 @@ TEST_P(PixelRatioTest, TheWindowIsDrawnWholeAtTheNewRatioAndBackAtTheFirstAsItWa
     App().ProcessPending();
     const Surface& again = Front().GetSurface();
     ASSERT_EQ(again.Scale(), 1);
-    EXPECT_TRUE(std::equal(again.Data(), again.Data() + again.DeviceWidth() * again.DeviceHeight(), first.Data()));
+    EXPECT_TRUE(std::equal(again.Data(), again.Data() + again.PixelCount(), first.Data()));
     EXPECT_EQ(TextsOf(Texts()), firstTexts);
 }
 

@@ -24,7 +24,7 @@ auto SharedState()
 std::vector<std::uint32_t> Picture(const Window& window)
 {
     const Surface& surface = window.GetSurface();
-    return {surface.Data(), surface.Data() + surface.DeviceWidth() * surface.DeviceHeight()};
+    return {surface.Data(), surface.Data() + surface.PixelCount()};
 }
 
 struct RepaintCase {

@@ -62,7 +62,7 @@ TEST_P(ScreenshotTest, ShowsEveryPixelOfTheSurfaceOutsideTheButtons)
             if (UnderAButton(Front(), x, y))
                 continue;
             const std::uint32_t shown = picture.pixels[std::size_t(y) * picture.width + x];
-            const std::uint32_t drawn = surface.Data()[std::size_t(y) * surface.DeviceWidth() + x];
+            const std::uint32_t drawn = surface.DeviceRow(y)[x];
             ASSERT_EQ(shown, drawn | 0xff000000u) << "at " << x << "," << y;
             ++compared;
         }

@@ -42,7 +42,7 @@ std::set<std::pair<int, int>> InkOn(const Surface& surface, Point origin, Colour
     std::set<std::pair<int, int>> ink;
     for (int y = 0; y < surface.DeviceHeight(); ++y)
         for (int x = 0; x < surface.DeviceWidth(); ++x)
-            if (surface.Data()[std::size_t(y) * surface.DeviceWidth() + x] != ground.Pixel())
+            if (surface.DeviceRow(y)[x] != ground.Pixel())
                 ink.insert({x - origin.x, y - origin.y});
     return ink;
 }
@@ -110,7 +110,7 @@ private:
     }
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     std::size_t At(int x, int y) const { return std::size_t(y) * width_ + x; }
-    std::uint32_t PixelAt(int x, int y) const { return picture_.Data()[At(x, y)]; }
+    std::uint32_t PixelAt(int x, int y) const { return picture_.DeviceRow(y)[x]; }
 
     // The texts in the order they were drawn, each wiping its cell and then inking. A text of
     // which some ink is left stands; the later texts that took some of its ink cut it, unless
@@ -138,7 +138,9 @@ private:
         // A text that later drawing other than texts wiped, such as a box cleared for a new
         // figure, is gone as well.
         for (std::size_t pixel = 0; pixel < owner_.size(); ++pixel)
-            if (owner_[pixel] >= 0 && picture_.Data()[pixel] == texts_[std::size_t(owner_[pixel])].colour.Pixel())
+            if (owner_[pixel] >= 0
+                && PixelAt(int(pixel % width_), int(pixel / width_))
+                    == texts_[std::size_t(owner_[pixel])].colour.Pixel())
                 standing_.insert(owner_[pixel]);
     }
 

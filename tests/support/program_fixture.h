@@ -147,8 +147,7 @@ protected:
     static bool SamePixels(const Surface& a, const Surface& b)
     {
         return a.HoldsPixels() && b.HoldsPixels() && a.DeviceWidth() == b.DeviceWidth()
-            && a.DeviceHeight() == b.DeviceHeight()
-            && std::equal(a.Data(), a.Data() + std::size_t(a.DeviceWidth()) * a.DeviceHeight(), b.Data());
+            && a.DeviceHeight() == b.DeviceHeight() && std::equal(a.Data(), a.Data() + a.PixelCount(), b.Data());
     }
     const std::vector<DrawnText>& Texts() { return Front().Texts(); }
 
