@@ -6,8 +6,7 @@
 #include <string>
 
 // The selections and state that the windows share. Handlers test ViewState rather than keep
-// state of their own; views read these and keep no results between paints, but for the
-// Frequency Chart's counts, kept with the selections and the HistoryRevision they were made for.
+// state of their own; views read these and keep no results between paints.
 
 extern std::int16_t ViewState;  // 0 no view open, 1..13 the open view
 extern std::int16_t TestedNumber;  // 1..54

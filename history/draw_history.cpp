@@ -7,7 +7,6 @@
 DrawRecord TwoYearRing[RingSlots + 1];
 DrawRecord DrawArchive[MaxDrawCount];
 std::int16_t DrawCount;
-std::uint32_t HistoryRevision = 0;
 DrawRecord TwoYearWindow[RingSlots + 2];
 
 const std::uint8_t PeriodLength[6] = {0, 208, 104, 52, 26, 12};
@@ -66,7 +65,6 @@ void InstallBuiltInHistory()
     std::copy(std::begin(BuiltInRing), std::end(BuiltInRing), TwoYearRing);
     std::fill(std::copy(std::begin(BuiltInArchive), std::end(BuiltInArchive), DrawArchive), std::end(DrawArchive),
               DrawRecord{});
-    ++HistoryRevision;
 }
 
 void InstallHistory(const std::vector<DrawRecord>& draws)
@@ -80,7 +78,6 @@ void InstallHistory(const std::vector<DrawRecord>& draws)
         TwoYearRing[RingSlotOf(index)] = draws[index];
     // The newest draw's slot is 1..208, so a count that fills the ring exactly is position 208, not 0.
     SetRingHeader(RingSlotOf(count - 1), (count - 1) / RingSlots);
-    ++HistoryRevision;
 }
 
 int SavedDrawIndex(int entrySlot)
@@ -104,7 +101,6 @@ bool SaveDraw(int entrySlot, const DrawRecord& record)
     }
     DrawArchive[drawIndex] = record;
     TwoYearRing[RingSlotOf(drawIndex)] = record;
-    ++HistoryRevision;
     BuildTwoYearWindow();
     return true;
 }

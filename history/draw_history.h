@@ -28,9 +28,6 @@ extern DrawRecord TwoYearRing[RingSlots + 1];
 // Every draw, by draw index 0..DrawCount-1.
 extern DrawRecord DrawArchive[MaxDrawCount];
 extern std::int16_t DrawCount;
-// Raised by every change of the draws (InstallBuiltInHistory, InstallHistory, SaveDraw), so that
-// what was worked out from them can tell whether it still holds.
-extern std::uint32_t HistoryRevision;
 // Entries 1..208: the last 208 draws, oldest first (all zero before draw 0 in a short history);
 // entry 209: the blank record of the next draw. Entry 0 is unused.
 extern DrawRecord TwoYearWindow[RingSlots + 2];

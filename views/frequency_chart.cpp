@@ -5,6 +5,7 @@
 #include "framework/speech.h"
 #include "framework/text.h"
 #include "history/draw_history.h"
+#include "views/bar_chart.h"
 
 #include <algorithm>
 #include <iterator>
@@ -37,7 +38,8 @@ void TFrequencyChartWindow::Paint(DeviceContext& dc)
     dc.TextOut(51, 415, ChartEndText);
     dc.SetTextColour(Purple);
 
-    const BarChart::NumberCounts& counter = Counts();
+    BarChart::NumberCounts counter{};
+    BarChart::CountNumbers(counter, &DrawArchive[0], &DrawArchive[SelectedDraw], BonusMode);
     Say([&] {
         std::vector<std::string> lines{"From Wednesday June 3, 1987 to " + ChartEndText + ", " + BonusPhrase() + ": "
                                        + HighestAndLowest(counter, Times)};
@@ -57,15 +59,4 @@ void TFrequencyChartWindow::Paint(DeviceContext& dc)
     dc.TextOut(3, 355, NumberField(smallest, 4));
     for (int n = 54; n >= 1; --n)
         BarChart::DrawCountBar(dc, n, int((counter[n] - smallest) * ChartScale), Purple, 41, counter[n] != smallest);
-}
-
-const BarChart::NumberCounts& TFrequencyChartWindow::Counts()
-{
-    const CountedDraws wanted{HistoryRevision, SelectedDraw, BonusMode};
-    if (countedFor_ != wanted) {
-        counts_.fill(0);
-        BarChart::CountNumbers(counts_, &DrawArchive[0], &DrawArchive[SelectedDraw], BonusMode);
-        countedFor_ = wanted;
-    }
-    return counts_;
 }

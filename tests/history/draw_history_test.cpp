@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "history/builtin_history.h"
@@ -207,21 +206,6 @@ TEST(DrawHistorySaveTest, AFullHistoryRefusesAnAppendButTakesCorrections)
     ASSERT_TRUE(SaveDraw(208, NewDraw));
     draws.back() = NewDraw;
     ExpectStoreConsistent(draws);
-}
-
-// What a view works out from the draws is kept with the revision it was made for.
-TEST(DrawHistoryRevisionTest, EveryChangeOfTheDrawsRaisesTheRevision)
-{
-    std::uint32_t seen = HistoryRevision;
-    const auto raised = [&seen] { return std::exchange(seen, HistoryRevision) != HistoryRevision; };
-    InstallBuiltInHistory();
-    EXPECT_TRUE(raised()) << "the built-in history";
-    UseHistory(CraftedHistory(5));
-    EXPECT_TRUE(raised()) << "an installed history";
-    ASSERT_TRUE(SaveDraw(208, NewDraw));
-    EXPECT_TRUE(raised()) << "a correction";
-    ASSERT_TRUE(SaveDraw(209, NewDraw));
-    EXPECT_TRUE(raised()) << "an appended draw";
 }
 
 TEST(DrawHistoryTablesTest, PeriodStartsCloseFiveBandsCoveringTheWindow)

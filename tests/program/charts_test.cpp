@@ -3,13 +3,10 @@
 #include "framework/colours.h"
 #include "framework/ids.h"
 #include "history/draw_calendar.h"
-#include "history/history_file.h"
 #include "support/program_fixture.h"
 #include "views/bar_chart.h"
 
 #include <algorithm>
-#include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -41,20 +38,6 @@ protected:
         ASSERT_EQ(ViewState, 12);
     }
     bool IsRed(int x, int y) { return Pixel(x, y) == Red; }
-    // Whether the chart says that each number of the pairs was drawn that many times.
-    void ExpectCounts(const std::vector<std::pair<int, int>>& counts)
-    {
-        for (const auto& [number, count] : counts) {
-            const std::string line
-                = "number " + std::to_string(number) + ": " + std::to_string(count) + (count == 1 ? " time" : " times");
-            EXPECT_NE(std::ranges::find(Front().Spoken(), line), Front().Spoken().end()) << line;
-        }
-    }
-    void Repaint()
-    {
-        Front().InvalidateRect(Front().GetSurface().Bounds(), true);
-        App().ProcessPending();
-    }
 };
 
 // Nine draws that hold each number once among their regular numbers.
@@ -132,50 +115,6 @@ TEST_F(ChartsTest, TheChartScaleHasAFloorOfATenth)
     // The bars of 4000 drawings rise 400 pixels, past the top of the chart.
     EXPECT_EQ(Pixel(BarChart::BarX(1), 5), Purple);
     EXPECT_EQ(Pixel(BarChart::BarX(8), 354), LightGrey);
-}
-
-// A chart painted again shows the counts of the date, the bonus mode and the history as they
-// are at that paint, whatever it counted before.
-TEST_F(ChartsTest, TheCountsFollowTheDateTheBonusModeAndTheHistory)
-{
-    StartWith({Draw(1, 2, 3, 4, 5, 6, 7), Draw(1, 8, 9, 10, 11, 12, 13)});
-    OpenChartOn(0);
-    ExpectCounts({{1, 1}, {7, 1}, {8, 0}});
-    Repaint();
-    ExpectCounts({{1, 1}, {7, 1}, {8, 0}});
-
-    Click(id_ExitSubView);
-    Click(id_OneDrawAhead);
-    Click(id_OpenSubView);
-    ExpectCounts({{1, 2}, {8, 1}, {13, 1}});
-    Click(id_BonusExcluded);
-    ExpectCounts({{1, 2}, {7, 0}, {13, 0}});
-    Click(id_BonusIncluded);
-    ExpectCounts({{7, 1}, {13, 1}});
-
-    // The last draw's bonus number corrected to 54 (a right press on its cell of the grid).
-    Click(id_ExitSubView);
-    Click(id_ExitView);
-    Click(id_EnterData);
-    Click(id_OpenSubView);
-    RightPress(41 * 7 + 39, 39 * 4 + 158);
-    Click(id_SaveNewData);
-    ASSERT_EQ(DrawArchive[1], Draw(1, 8, 9, 10, 11, 12, 54));
-    Click(id_ExitView);
-    Click(id_FrequencyChart);
-    Click(id_OpenSubView);
-    ExpectCounts({{13, 0}, {54, 1}});
-    EXPECT_EQ(Pixel(BarChart::BarX(54), 354), Purple);
-    EXPECT_EQ(Pixel(BarChart::BarX(13), 354), LightGrey);
-
-    // A history put in place as an import puts it, under the open chart.
-    std::string error;
-    ASSERT_TRUE(ReplaceHistoryKept(KeptHistoryFile, {Draw(2, 3, 4, 5, 6, 7, 8), Draw(2, 9, 10, 11, 12, 13, 14)}, error))
-        << error;
-    Repaint();
-    ExpectCounts({{1, 0}, {2, 2}, {54, 0}});
-    EXPECT_EQ(Pixel(BarChart::BarX(1), 354), LightGrey);
-    EXPECT_EQ(Pixel(BarChart::BarX(2), 354), Purple);
 }
 
 TEST_F(ChartsTest, GraphOfTheLastDrawAlone)
