@@ -726,6 +726,7 @@ __attribute__((target("avx512f"))) void GatherInkMasks(const GlyphSet& set, std:
         for (int block = 0; block < Blocks; ++block) {
             masks[column * Blocks + block] = low[block];
             low[block] = high[block];
+            high[block] = EightRows{};
         }
 }
 

@@ -264,16 +264,20 @@ TEST_P(RasteriserPropertyTest, DrawingThroughTwoHalvesOfTheClipEqualsDrawingThro
 
 // A text fills the part of its cells inside the clip with the ground and sets the pixels of its
 // glyphs' runs of ink inside the clip, whole or cut by the clip on any side, for every character,
-// where one character's ink reaches into the next one's cell and where ink reaches above the
-// cell (an accented capital). Every other pixel keeps what it held (each one different), the
-// touched rectangle bounds what it set, and the text is noted as drawn.
+// where one character's ink reaches into the next one's cell, where ink reaches above the cell (an
+// accented capital) and with long blanks before or after the ink. Every other pixel keeps what it
+// held (each one different), the touched rectangle bounds what it set, and the text is noted as
+// drawn.
 TEST_P(RasteriserPropertyTest, TextSetsItsCellsGroundAndItsGlyphsRunsOfInkInsideTheClip)
 {
-    constexpr int Width = 240;
+    constexpr int Width = 320;
     constexpr int Height = 30;
     constexpr Colour Ground{192, 192, 192};
     constexpr Colour Ink{10, 20, 30};
-    std::vector<std::string> texts{"jjj", "Wj/qf_", "Tested Time-Period: {12.96%}", ""};
+    std::vector<std::string> texts{"jjj", "Wj/qf_", "Tested Time-Period: {12.96%}", "", std::string(40, ' ') + "WWW"};
+    // Ink at every place across the drawing layer's runs of 64 pixels, long blanks after it.
+    for (int blanks = 0; blanks < 16; ++blanks)
+        texts.push_back(std::string(std::size_t(blanks), ' ') + "WWW" + std::string(40, ' '));
     for (int code = 0; code < 256; code += 16) {
         texts.emplace_back();
         for (int next = code; next < code + 16; ++next)
