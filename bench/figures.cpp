@@ -157,13 +157,16 @@ benchmark::internal::Benchmark* RegisterMeasured(const std::string& name, Prepar
         ->UseManualTime();
 }
 
-Ratios MeasurePairedRatios(int rounds, std::ostream& progress)
+Ratios MeasurePairedRatios(int rounds, std::ostream& progress, const std::vector<std::string>& only)
 {
     Ratios ratios;
     for (const Figure& figure : Figures()) {
         const auto measured = Measured().find(figure.name);
         const auto base = Measured().find(figure.base);
         if (figure.base.empty() || measured == Measured().end() || base == Measured().end())
+            continue;
+        const std::string label = Label(figure) + " / " + figure.base;
+        if (!only.empty() && std::find(only.begin(), only.end(), label) == only.end())
             continue;
         std::vector<double> roundRatios;
         for (int round = 0; round < rounds; ++round) {
@@ -179,7 +182,7 @@ Ratios MeasurePairedRatios(int rounds, std::ostream& progress)
         }
         if (roundRatios.size() != std::size_t(rounds))
             continue;
-        ratios.emplace_back(Label(figure) + " / " + figure.base, Median(roundRatios));
+        ratios.emplace_back(label, Median(roundRatios));
         char line[32];
         std::snprintf(line, sizeof line, "%8.3f  ", ratios.back().second);
         progress << line << ratios.back().first << std::endl;
@@ -196,29 +199,37 @@ void WriteRatios(const Ratios& ratios, std::ostream& out)
     }
 }
 
-int CheckRatios(const Ratios& measured, std::istream& committed, double tolerance, std::ostream& out)
+Ratios ReadRatios(std::istream& in)
 {
-    int failed = 0;
-    for (std::string line; std::getline(committed, line);) {
+    Ratios ratios;
+    for (std::string line; std::getline(in, line);) {
         const auto tab = line.find('\t');
         if (line.empty() || line[0] == '#' || tab == std::string::npos)
             continue;
-        const double before = std::stod(line.substr(0, tab));
-        const std::string label = line.substr(tab + 1);
+        ratios.emplace_back(line.substr(tab + 1), std::stod(line.substr(0, tab)));
+    }
+    return ratios;
+}
+
+Ratios GrownRatios(const Ratios& measured, const Ratios& committed, double tolerance, std::ostream& out)
+{
+    Ratios grown;
+    for (const auto& [label, before] : committed) {
         const auto found
             = std::find_if(measured.begin(), measured.end(), [&](const auto& ratio) { return ratio.first == label; });
         if (found == measured.end()) {
             out << "NOT MEASURED  " << label << '\n';
-            ++failed;
+            grown.emplace_back(label, before);
             continue;
         }
         const bool grew = found->second > before * (1 + tolerance);
         char text[64];
         std::snprintf(text, sizeof text, "%-6s %6.2f (committed %6.2f)  ", grew ? "GREW" : "ok", found->second, before);
         out << text << label << '\n';
-        failed += grew;
+        if (grew)
+            grown.emplace_back(label, before);
     }
-    return failed;
+    return grown;
 }
 
 void SummaryReporter::PrintSummary(std::ostream& out) const

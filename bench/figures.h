@@ -48,14 +48,16 @@ benchmark::internal::Benchmark* RegisterMeasured(const std::string& name, Prepar
 // Each figure with a base, measured side by side: rounds in which the base and the figure run
 // one after the other, each first in turn, and the median of the rounds' ratios, so that a
 // change of the machine's load within the run falls on both alike. As label and ratio.
+// Only the figures of the labels given, when some are.
 using Ratios = std::vector<std::pair<std::string, double>>;
-Ratios MeasurePairedRatios(int rounds, std::ostream& progress);
-// The ratios, one a line: the ratio, a tab, the figure's label.
+Ratios MeasurePairedRatios(int rounds, std::ostream& progress, const std::vector<std::string>& only = {});
+// The ratios, one a line: the ratio, a tab, the figure's label; ReadRatios reads them back,
+// passing over blank lines and comments (#).
 void WriteRatios(const Ratios& ratios, std::ostream& out);
-// Sets the ratios against those written before: a ratio that grew by more than the tolerance
-// (0.25 for 25 per cent) fails, and so does one not measured. Says each on out; returns how
-// many failed.
-int CheckRatios(const Ratios& ratios, std::istream& committed, double tolerance, std::ostream& out);
+Ratios ReadRatios(std::istream& in);
+// Sets the ratios against those written before: those that grew by more than the tolerance
+// (0.25 for 25 per cent) or were not measured, each said on out with its verdict.
+Ratios GrownRatios(const Ratios& measured, const Ratios& committed, double tolerance, std::ostream& out);
 
 // Prints every run as the console reporter does and keeps it (the median, when repeated) for
 // the summary.

@@ -6,7 +6,7 @@
 // side with its base (MeasurePairedRatios):
 //   --write-ratios=FILE   writes the ratio of every figure to FILE
 //   --check-ratios=FILE   fails (status 1) when a ratio grew by more than 25 per cent over the
-//                         one in FILE, or was not measured
+//                         one in FILE in each of three measurements, or was not measured
 
 #include "benchmarks.h"
 #include "figures.h"
@@ -25,16 +25,18 @@ namespace {
 
 constexpr int PairedRounds = 7;
 constexpr double Tolerance = 0.25;
+constexpr int MeasuringsAgain = 2;
 
 int MeasureRatios(const std::string& writeTo, const std::string& checkAgainst)
 {
-    std::ifstream committed;
+    Ratios committed;
     if (!checkAgainst.empty()) {
-        committed.open(checkAgainst);
-        if (!committed) {
+        std::ifstream in(checkAgainst);
+        if (!in) {
             std::cerr << "cannot read " << checkAgainst << "\n";
             return 1;
         }
+        committed = ReadRatios(in);
     }
     std::cout << "Ratios measured side by side, the median of " << PairedRounds << " rounds\n";
     const Ratios ratios = MeasurePairedRatios(PairedRounds, std::cout);
@@ -50,10 +52,19 @@ int MeasureRatios(const std::string& writeTo, const std::string& checkAgainst)
         return 0;
     std::cout << "\nAgainst " << checkAgainst << " (a growth of more than " << int(Tolerance * 100)
               << " per cent fails)\n";
-    const int failed = CheckRatios(ratios, committed, Tolerance, std::cout);
-    std::cout << (failed ? std::to_string(failed) + " ratio(s) grew or were not measured.\n"
-                         : std::string("No ratio grew.\n"));
-    return failed ? 1 : 0;
+    Ratios grown = GrownRatios(ratios, committed, Tolerance, std::cout);
+    // What grew is measured again: a spell of load on the machine passes, while a program made
+    // slower is slower each time.
+    for (int again = 0; again < MeasuringsAgain && !grown.empty(); ++again) {
+        std::cout << "\nMeasured again\n";
+        std::vector<std::string> labels;
+        for (const auto& ratio : grown)
+            labels.push_back(ratio.first);
+        grown = GrownRatios(MeasurePairedRatios(PairedRounds, std::cout, labels), grown, Tolerance, std::cout);
+    }
+    std::cout << (grown.empty() ? std::string("No ratio grew.\n")
+                                : std::to_string(grown.size()) + " ratio(s) grew or were not measured.\n");
+    return grown.empty() ? 0 : 1;
 }
 
 }  // namespace

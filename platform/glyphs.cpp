@@ -135,6 +135,7 @@ std::unique_ptr<GlyphSet> Compose(int scale)
     const int block = even ? scale / 2 : scale;
     auto set = std::make_unique<GlyphSet>();
     set->height = (layout.ascent + layout.descent) * scale;
+    set->maskRows = (set->height + 7) / 8 * 8;
     const int baseline = layout.ascent * scale;
     for (int code = 0; code < 256; ++code) {
         const bool shown = code >= 32 && code != 127 && layout.glyphs[std::size_t(code)].advance > 0;
@@ -163,6 +164,13 @@ std::unique_ptr<GlyphSet> Compose(int scale)
         }
         std::stable_sort(out.runs.begin(), out.runs.end(),
                          [](const InkRun& a, const InkRun& b) { return a.row < b.row; });
+        out.inkInCell = out.inkLeft >= 0 && out.inkRight <= std::min(out.advance, InkMaskPixels)
+            && (out.runs.empty() || (out.runs.front().row >= 0 && out.runs.back().row < set->height));
+        if (out.inkInCell && !out.runs.empty()) {
+            out.inkMasks.assign(std::size_t(set->maskRows), 0);
+            for (const InkRun& run : out.runs)
+                out.inkMasks[std::size_t(run.row)] |= (~std::uint64_t(0) >> (64 - run.length)) << run.x;
+        }
         for (const InkRun& run : out.runs) {
             const auto spot = [&run](int x) { return InkSpot{std::int16_t(run.row), std::int16_t(run.x + x)}; };
             if (run.length == 1) {

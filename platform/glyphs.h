@@ -34,10 +34,21 @@ struct Glyph {
     std::vector<InkSpot> singles;
     int inkLeft = 0;  // the columns the runs cover, relative to the pen position
     int inkRight = 0;
+    // Where the ink lies inside the cell (none left of the pen position, past the advance, above
+    // or below the cell) and within InkMaskPixels of the pen position, the same ink as a mask of
+    // bits a row, bit i the pixel i to the right of the pen position, for every row of the cell
+    // and as many more as make the set's maskRows (none for a blank): a text's rows are drawn
+    // whole from them.
+    bool inkInCell = false;
+    std::vector<std::uint64_t> inkMasks;
 };
+
+// The widest ink a glyph's masks hold.
+constexpr int InkMaskPixels = 64;
 
 struct GlyphSet {
     int height = 0;  // the full cell height, space above capitals included
+    int maskRows = 0;  // the cell's rows in the glyphs' masks, rounded up to a multiple of 8
     std::array<Glyph, 256> glyphs;
 };
 

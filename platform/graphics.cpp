@@ -785,6 +785,135 @@ Colour LegibleOn(Colour text, Colour ground)
     return legible;
 }
 
+namespace {
+
+#ifdef __x86_64__
+// The masks of a text's rows, at most this many words.
+constexpr std::size_t TextMaskWords = 2048;
+
+// Eight rows of masks, shifted and ORed at once.
+using EightRows = std::uint64_t __attribute__((vector_size(64)));
+
+// Gathers the masks of ink of a text's rows, width pixels wide, the first glyph's pen position at
+// bit pen, from the glyphs' own, each ORed in at its pen position. They are kept a column of 64
+// pixels after the other, the rows of a column together (Blocks of eight rows), so that eight rows
+// of a glyph are moved to their place at once; the column being gathered and the next are held in
+// registers, and each column is stored once, whole.
+template <int Blocks>
+__attribute__((target("avx512f"))) void GatherInkMasks(const GlyphSet& set, std::string_view text, int pen, int width,
+                                                       EightRows* masks)
+{
+    EightRows low[Blocks] = {};
+    EightRows high[Blocks] = {};
+    int column = 0;
+    for (unsigned char c : text) {
+        if (pen >= width)
+            break;
+        const Glyph& glyph = set.glyphs[c];
+        const std::uint64_t* glyphRows = glyph.inkMasks.data();
+        if (glyph.inkMasks.empty() || pen <= -InkMaskPixels) {
+        } else if (pen < 0) {
+            // Cut by the clip's left: what is inside goes to the first column.
+#pragma GCC unroll 8
+            for (int block = 0; block < Blocks; ++block) {
+                EightRows bits;
+                std::memcpy(&bits, glyphRows + block * 8, sizeof bits);
+                low[block] |= bits >> -pen;
+            }
+        } else {
+            for (; column < pen / 64; ++column)
+#pragma GCC unroll 8
+                for (int block = 0; block < Blocks; ++block) {
+                    masks[column * Blocks + block] = low[block];
+                    low[block] = high[block];
+                    high[block] = EightRows{};
+                }
+            const int shift = pen % 64;
+#pragma GCC unroll 8
+            for (int block = 0; block < Blocks; ++block) {
+                EightRows bits;
+                std::memcpy(&bits, glyphRows + block * 8, sizeof bits);
+                low[block] |= bits << shift;
+                high[block] |= bits >> 1 >> (63 - shift);
+            }
+        }
+        pen += glyph.advance;
+    }
+    for (; column <= (width - 1) / 64; ++column)
+#pragma GCC unroll 8
+        for (int block = 0; block < Blocks; ++block) {
+            masks[column * Blocks + block] = low[block];
+            low[block] = high[block];
+            high[block] = EightRows{};
+        }
+}
+
+// Draws a text's cells, the part of them inside the clip (area, in device pixels), each device
+// row written once, sixteen pixels a store: the ground where the row's mask of ink has no bit and
+// the ink where it has. False, and nothing drawn, where a glyph's ink reaches outside its cell,
+// the text's masks would not fit or the glyphs are of a scale the masks are not gathered for.
+__attribute__((target("avx512f"))) bool SetTextRowsMasked(Surface& surface, const GlyphSet& set, Point origin,
+                                                          std::string_view text, const Rect& area, std::uint32_t ground,
+                                                          std::uint32_t ink)
+{
+    if (!std::all_of(text.begin(), text.end(), [&set](unsigned char c) { return set.glyphs[c].inkInCell; }))
+        return false;
+    if (area.IsEmpty())
+        return true;
+    // The rows are written in stores of whole cache lines, from the line that holds the area's
+    // left (rows are whole lines apart): the first store leaves out the pixels before the area.
+    constexpr int LinePixels = 64 / sizeof(std::uint32_t);
+    const auto leftAddress = reinterpret_cast<std::uintptr_t>(surface.DeviceRow(area.top) + area.left);
+    const int before = int(leftAddress / sizeof(std::uint32_t) % LinePixels);
+    const int end = before + area.Width();
+    const std::size_t rows = std::size_t(set.maskRows);
+    if (std::size_t((end + 63) / 64) * rows > TextMaskWords)
+        return false;
+    EightRows masks[TextMaskWords / 8];
+    const int pen = origin.x - area.left + before;
+    switch (rows / 8) {
+    case 2:
+        GatherInkMasks<2>(set, text, pen, end, masks);
+        break;
+    case 4:
+        GatherInkMasks<4>(set, text, pen, end, masks);
+        break;
+    case 6:
+        GatherInkMasks<6>(set, text, pen, end, masks);
+        break;
+    default:  // scales 1, 2 and 3 have cells of 14, 28 and 42 rows
+        return false;
+    }
+
+    const __m512i groundPixels = _mm512_set1_epi32(int(ground));
+    const __m512i inkPixels = _mm512_set1_epi32(int(ink));
+    const __mmask16 head = __mmask16(0xffff << before);
+    const __mmask16 tail = __mmask16(0xffff >> (-end & (LinePixels - 1)));
+    const int last = (end - 1) / LinePixels * LinePixels;  // the last line's first pixel
+    const __mmask16 first = last == 0 ? head & tail : head;
+    const int stride = surface.Stride();
+    auto* row = reinterpret_cast<std::uint32_t*>(leftAddress - std::uintptr_t(before) * sizeof(std::uint32_t));
+    for (int y = area.top; y < area.bottom; ++y, row += stride) {
+        const auto* rowMask
+            = reinterpret_cast<const std::uint8_t*>(masks) + std::size_t(y - origin.y) * sizeof(std::uint64_t);
+        const auto bits = [rowMask, rows](int x) {
+            std::uint16_t chunk;
+            std::memcpy(&chunk, rowMask + std::size_t(x / 64) * rows * sizeof(std::uint64_t) + x % 64 / 8,
+                        sizeof chunk);
+            return __mmask16(chunk);
+        };
+        _mm512_mask_store_epi32(row, first, _mm512_mask_blend_epi32(bits(0), groundPixels, inkPixels));
+        for (int x = LinePixels; x < last; x += LinePixels)
+            _mm512_store_si512(row + x, _mm512_mask_blend_epi32(bits(x), groundPixels, inkPixels));
+        if (last > 0)
+            _mm512_mask_store_epi32(row + last, tail, _mm512_mask_blend_epi32(bits(last), groundPixels, inkPixels));
+    }
+    return true;
+}
+#endif
+
+}  // namespace
+
 void DeviceContext::TextOut(int x, int y, std::string_view text)
 {
     FinishErase();
@@ -792,11 +921,23 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
     const GlyphSet& set = GlyphsForScale(scale);
     const int originX = x * scale;
     const int originY = y * scale;
-    FillDevice(originX, originY, originX + Advance(set, text), originY + set.height, backgroundColour_.Pixel());
-
+    const int width = Advance(set, text);
     const Rect deviceClip{clip_.left * scale, clip_.top * scale, clip_.right * scale, clip_.bottom * scale};
     const Colour inkColour = highContrast ? LegibleOn(textColour_, backgroundColour_) : textColour_;
     const std::uint32_t ink = inkColour.Pixel();
+    if (textLog_)
+        textLog_->push_back({x, y, inkColour, std::string(text), backgroundColour_});
+#ifdef __x86_64__
+    // With its ink inside its cells, a text touches just those inside the clip.
+    const Rect cells = Rect{originX, originY, originX + width, originY + set.height}.Intersected(deviceClip);
+    if (maskedStores
+        && SetTextRowsMasked(surface_, set, {originX, originY}, text, cells, backgroundColour_.Pixel(), ink)) {
+        if (!cells.IsEmpty())
+            NoteTouchedDevice(cells);
+        return;
+    }
+#endif
+    FillDevice(originX, originY, originX + width, originY + set.height, backgroundColour_.Pixel());
     const std::uint64_t inkPair = std::uint64_t(ink) << 32 | ink;
     const int stride = surface_.Stride();
     // Most glyphs lie wholly inside the clip: their ink is set as their stores of pairs and single
@@ -828,8 +969,6 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
     // Ink may reach past the cells, such as a j's tail to the left of its cell.
     if (const Rect inked = InkOf(set, originX, originY, text).Intersected(deviceClip); !inked.IsEmpty())
         NoteTouchedDevice(inked);
-    if (textLog_)
-        textLog_->push_back({x, y, inkColour, std::string(text), backgroundColour_});
 }
 
 void DeviceContext::CopyBitmap(int x, int y, const Bitmap& bitmap)

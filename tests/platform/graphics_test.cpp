@@ -3,13 +3,13 @@
 #include "platform/graphics.h"
 
 #include "support/case_names.h"
+#include "support/stores.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -92,20 +92,6 @@ TEST_F(GraphicsTest, ADottedPenLeavesThePixelsBetweenItsDotsUntouched)
     dc.LineTo(20, 3);
     EXPECT_EQ(CountInk({0, 3, 20, 4}), 10);
     EXPECT_EQ(CountInk({0, 3, 20, 4}, White), 10);
-}
-
-// Draws with the processor's masked stores or with plain stores only, as the case says, and
-// goes back to the default after it.
-class StoresTest : public testing::TestWithParam<std::tuple<int, bool>> {
-protected:
-    int Scale() const { return std::get<0>(GetParam()); }
-    void SetUp() override { UseMaskedStores(std::get<1>(GetParam())); }
-    void TearDown() override { UseMaskedStores(true); }
-};
-
-std::string ScaleAndStores(const testing::TestParamInfo<std::tuple<int, bool>>& info)
-{
-    return "Scale" + std::to_string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "Masked" : "Plain");
 }
 
 // A thin dotted line, straight, in each direction, of every length and start, whole or cut by the

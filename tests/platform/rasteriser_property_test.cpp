@@ -7,6 +7,7 @@
 #include "platform/application.h"
 #include "platform/glyphs.h"
 #include "platform/graphics.h"
+#include "support/stores.h"
 
 #include <gtest/gtest.h>
 
@@ -189,7 +190,7 @@ int DifferingPixels(const Surface& surface, const Surface& expected)
     return count;
 }
 
-class RasteriserPropertyTest : public testing::TestWithParam<int> {
+class RasteriserPropertyTest : public StoresTest {
 protected:
     // Glyphs are rasterised by the toolkit, which a headless application starts.
     static void SetUpTestSuite()
@@ -207,7 +208,7 @@ protected:
 
 TEST_P(RasteriserPropertyTest, EachPrimitiveWritesOnlyInsideTheClipAndTheRectangleItReportsTouched)
 {
-    const int scale = GetParam();
+    const int scale = Scale();
     RandomDrawings drawings(1987u + unsigned(scale));
     for (int n = 0; n < Drawings; ++n) {
         const Drawing drawing = drawings.Next();
@@ -237,7 +238,7 @@ TEST_P(RasteriserPropertyTest, EachPrimitiveWritesOnlyInsideTheClipAndTheRectang
 
 TEST_P(RasteriserPropertyTest, DrawingThroughTwoHalvesOfTheClipEqualsDrawingThroughTheWhole)
 {
-    const int scale = GetParam();
+    const int scale = Scale();
     RandomDrawings drawings(2026u + unsigned(scale));
     std::mt19937 cuts(7);
     for (int n = 0; n < Drawings; ++n) {
@@ -261,49 +262,95 @@ TEST_P(RasteriserPropertyTest, DrawingThroughTwoHalvesOfTheClipEqualsDrawingThro
     }
 }
 
-// A text inside the clip is set from its glyphs' stores of two pixels and of one. It sets exactly
-// the pixels of its glyphs' runs of ink on its cells' ground, for every character and where one
-// character's ink reaches into the next one's cell.
-TEST_P(RasteriserPropertyTest, TextInsideTheClipSetsThePixelsOfItsGlyphsRunsOfInk)
+// A text fills the part of its cells inside the clip with the ground and sets the pixels of its
+// glyphs' runs of ink inside the clip, whole or cut by the clip on any side, for every character,
+// where one character's ink reaches into the next one's cell, where ink reaches above the cell (an
+// accented capital) and with long blanks before or after the ink. Every other pixel keeps what it
+// held (each one different), the touched rectangle bounds what it set, and the text is noted as
+// drawn.
+TEST_P(RasteriserPropertyTest, TextSetsItsCellsGroundAndItsGlyphsRunsOfInkInsideTheClip)
 {
+    constexpr int Width = 320;
+    constexpr int Height = 30;
     constexpr Colour Ground{192, 192, 192};
     constexpr Colour Ink{10, 20, 30};
-    std::vector<std::string> texts{"jjj", "Wj/qf_", "Tested Time-Period: {12.96%}"};
-    for (int code = 0; code < 256; ++code)
-        texts.push_back(std::string(1, char(code)));
-    const int scale = GetParam();
-    const GlyphSet& set = GlyphsForScale(scale);
-    for (const std::string& text : texts) {
-        Surface surface(200, 30, scale);
-        DeviceContext dc(surface, surface.Bounds());
-        dc.SetBackgroundColour(Ground);
-        dc.SetTextColour(Ink);
-        dc.TextOut(10, 5, text);
-
-        const int stride = surface.Stride();
-        std::vector<std::uint32_t> expected(surface.PixelCount(), White.Pixel());
-        const int originX = 10 * scale;
-        const int originY = 5 * scale;
-        int penX = originX;
-        for (const unsigned char c : text)
-            for (const int end = penX + set.glyphs[c].advance; penX < end; ++penX)
-                for (int row = 0; row < set.height; ++row)
-                    expected[std::size_t(originY + row) * stride + penX] = Ground.Pixel();
-        penX = originX;
-        for (const unsigned char c : text) {
-            for (const InkRun& run : set.glyphs[c].runs)
-                for (int k = 0; k < run.length; ++k)
-                    expected[std::size_t(originY + run.row) * stride + penX + run.x + k] = Ink.Pixel();
-            penX += set.glyphs[c].advance;
-        }
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            ASSERT_EQ(surface.Data()[i], expected[i])
-                << "\"" << text << "\", pixel " << i % stride << "," << i / stride;
+    std::vector<std::string> texts{"jjj", "Wj/qf_", "Tested Time-Period: {12.96%}", "", std::string(40, ' ') + "WWW"};
+    // Ink at every place across the drawing layer's runs of 64 pixels, long blanks after it.
+    for (int blanks = 0; blanks < 16; ++blanks)
+        texts.push_back(std::string(std::size_t(blanks), ' ') + "WWW" + std::string(40, ' '));
+    for (int code = 0; code < 256; code += 16) {
+        texts.emplace_back();
+        for (int next = code; next < code + 16; ++next)
+            texts.back() += char(next);
     }
+    const Rect clips[] = {{0, 0, Width, Height}, {17, 0, Width, Height}, {0, 0, 43, Height}, {0, 9, Width, Height},
+                          {0, 0, Width, 13},     {13, 7, 61, 15},        {0, 0, Width, 5}};
+    const int scale = Scale();
+    const GlyphSet& set = GlyphsForScale(scale);
+    const auto before = [](std::size_t i) { return 0xff000000u | std::uint32_t(i * 2654435761u >> 8); };
+    for (const std::string& text : texts)
+        for (const Point origin : {Point{10, 5}, Point{-5, 20}})
+            for (const Rect& clip : clips) {
+                Surface surface(Width, Height, scale);
+                const std::size_t stride = std::size_t(surface.Stride());
+                for (std::size_t i = 0; i < surface.PixelCount(); ++i)
+                    surface.Data()[i] = before(i);
+                std::vector<DrawnText> log;
+                DeviceContext dc(surface, clip, &log);
+                dc.SetBackgroundColour(Ground);
+                dc.SetTextColour(Ink);
+                dc.TextOut(origin.x, origin.y, text);
+
+                std::vector<std::uint32_t> expected(surface.PixelCount());
+                for (std::size_t i = 0; i < expected.size(); ++i)
+                    expected[i] = before(i);
+                const Rect visible = clip.Intersected(surface.Bounds());
+                const auto expect = [&](int x, int y, Colour colour) {
+                    if (x >= 0 && y >= 0 && visible.Contains({x / scale, y / scale}))
+                        expected[std::size_t(y) * stride + std::size_t(x)] = colour.Pixel();
+                };
+                // The touched rectangle: the cells, and the box of all their ink, inside the clip.
+                const int top = origin.y * scale;
+                Rect cells{origin.x * scale, top, origin.x * scale, top + set.height};
+                Rect ink;
+                for (const unsigned char c : text) {
+                    for (int x = cells.right; x < cells.right + set.glyphs[c].advance; ++x)
+                        for (int row = 0; row < set.height; ++row)
+                            expect(x, top + row, Ground);
+                    cells.right += set.glyphs[c].advance;
+                }
+                int penX = origin.x * scale;
+                for (const unsigned char c : text) {
+                    for (const InkRun& run : set.glyphs[c].runs) {
+                        for (int k = 0; k < run.length; ++k)
+                            expect(penX + run.x + k, top + run.row, Ink);
+                        ink = ink.United({penX + run.x, top + run.row, penX + run.x + run.length, top + run.row + 1});
+                    }
+                    penX += set.glyphs[c].advance;
+                }
+                const Rect deviceClip{visible.left * scale, visible.top * scale, visible.right * scale,
+                                      visible.bottom * scale};
+                const Rect reach = cells.Intersected(deviceClip).United(ink.Intersected(deviceClip));
+                const Rect touched = reach.IsEmpty()
+                    ? Rect{}
+                    : Rect{reach.left / scale, reach.top / scale, (reach.right + scale - 1) / scale,
+                           (reach.bottom + scale - 1) / scale};
+                const std::string what = "\"" + text + "\" at " + std::to_string(origin.x) + ","
+                    + std::to_string(origin.y) + " clip " + std::to_string(clip.left) + "," + std::to_string(clip.top)
+                    + "," + std::to_string(clip.right) + "," + std::to_string(clip.bottom);
+                EXPECT_EQ(dc.Touched(), touched) << what;
+                ASSERT_EQ(log.size(), 1u) << what;
+                EXPECT_TRUE(log[0].x == origin.x && log[0].y == origin.y && log[0].text == text && log[0].colour == Ink
+                            && log[0].ground == Ground)
+                    << what;
+                for (std::size_t i = 0; i < expected.size(); ++i)
+                    ASSERT_EQ(surface.Data()[i], expected[i])
+                        << what << ", device pixel " << i % stride << "," << i / stride;
+            }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, RasteriserPropertyTest, testing::Values(1, 2),
-                         [](const testing::TestParamInfo<int>& info) { return "Scale" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(ScalesAndStores, RasteriserPropertyTest,
+                         testing::Combine(testing::Values(1, 2, 3), testing::Bool()), ScaleAndStores);
 
 // The same lines drawn through a clip and through each of its pixels as a clip of its own: a
 // line more than one pixel long is never wholly inside a one-pixel clip, so the pieces draw it
