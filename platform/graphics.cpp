@@ -810,13 +810,14 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
     if (textLog_)
         textLog_->push_back({x, y, inkColour, std::string(text), backgroundColour_});
 #ifdef __x86_64__
-    // With its ink inside its cells, a text touches just those inside the clip.
-    const Rect cells = Rect{originX, originY, originX + width, originY + set.height}.Intersected(deviceClip);
-    if (maskedStores
-        && SetTextRowsMasked(surface_, set, {originX, originY}, text, cells, backgroundColour_.Pixel(), ink)) {
-        if (!cells.IsEmpty())
-            NoteTouchedDevice(cells);
-        return;
+    if (maskedStores) {
+        // With its ink inside its cells, a text touches just those inside the clip.
+        const Rect cells = Rect{originX, originY, originX + width, originY + set.height}.Intersected(deviceClip);
+        if (SetTextRowsMasked(surface_, set, {originX, originY}, text, cells, backgroundColour_.Pixel(), ink)) {
+            if (!cells.IsEmpty())
+                NoteTouchedDevice(cells);
+            return;
+        }
     }
 #endif
     FillDevice(originX, originY, originX + width, originY + set.height, backgroundColour_.Pixel());
