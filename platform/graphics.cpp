@@ -694,6 +694,7 @@ __attribute__((target("avx512f"))) void GatherInkMasks(const GlyphSet& set, std:
         const Glyph& glyph = set.glyphs[c];
         const std::uint64_t* glyphRows = glyph.inkMasks.data();
         if (glyph.inkMasks.empty() || pen <= -InkMaskPixels) {
+            // A blank, or wholly left of the clip.
         } else if (pen < 0) {
             // Cut by the clip's left: what is inside goes to the first column.
 #pragma GCC unroll 8
@@ -763,7 +764,7 @@ __attribute__((target("avx512f"))) bool SetTextRowsMasked(Surface& surface, cons
     case 6:
         GatherInkMasks<6>(set, text, pen, end, masks);
         break;
-    default:  // scales 1, 2 and 3 have cells of 14, 28 and 42 rows
+    default:  // the cells of scales 1, 2 and 3 are 14, 28 and 42 rows high; others draw as before
         return false;
     }
 
