@@ -812,6 +812,7 @@ __attribute__((target("avx512f"))) void GatherInkMasks(const GlyphSet& set, std:
         const Glyph& glyph = set.glyphs[c];
         const std::uint64_t* glyphRows = glyph.inkMasks.data();
         if (glyph.inkMasks.empty() || pen <= -InkMaskPixels) {
+            // A blank, or wholly left of the clip.
         } else if (pen < 0) {
             // Cut by the clip's left: what is inside goes to the first column.
 #pragma GCC unroll 8
@@ -881,7 +882,7 @@ __attribute__((target("avx512f"))) bool SetTextRowsMasked(Surface& surface, cons
     case 6:
         GatherInkMasks<6>(set, text, pen, end, masks);
         break;
-    default:  // scales 1, 2 and 3 have cells of 14, 28 and 42 rows
+    default:  // the cells of scales 1, 2 and 3 are 14, 28 and 42 rows high; others draw as before
         return false;
     }
 
@@ -928,13 +929,14 @@ void DeviceContext::TextOut(int x, int y, std::string_view text)
     if (textLog_)
         textLog_->push_back({x, y, inkColour, std::string(text), backgroundColour_});
 #ifdef __x86_64__
-    // With its ink inside its cells, a text touches just those inside the clip.
-    const Rect cells = Rect{originX, originY, originX + width, originY + set.height}.Intersected(deviceClip);
-    if (maskedStores
-        && SetTextRowsMasked(surface_, set, {originX, originY}, text, cells, backgroundColour_.Pixel(), ink)) {
-        if (!cells.IsEmpty())
-            NoteTouchedDevice(cells);
-        return;
+    if (maskedStores) {
+        // With its ink inside its cells, a text touches just those inside the clip.
+        const Rect cells = Rect{originX, originY, originX + width, originY + set.height}.Intersected(deviceClip);
+        if (SetTextRowsMasked(surface_, set, {originX, originY}, text, cells, backgroundColour_.Pixel(), ink)) {
+            if (!cells.IsEmpty())
+                NoteTouchedDevice(cells);
+            return;
+        }
     }
 #endif
     FillDevice(originX, originY, originX + width, originY + set.height, backgroundColour_.Pixel());
