@@ -502,8 +502,10 @@ void DeviceContext::PolylineTo(std::span<const Point> points)
     touched_ = touched_.United(drawn.Bounds());
 }
 
-// One filled band: the common case, kept cheap.
-void DeviceContext::StraightSolidLine(Point from, Point to)
+// One filled band: the common case, kept cheap, and drawn within LineTo, its one caller: the
+// Regression Analyzer's 208 ticks are lines three pixels long, where the call would cost more
+// than the pixels.
+[[gnu::always_inline]] inline void DeviceContext::StraightSolidLine(Point from, Point to)
 {
     const int before = (pen_.width - 1) / 2;
     const int after = pen_.width / 2;

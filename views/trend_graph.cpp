@@ -121,22 +121,18 @@ void TTrendGraphWindow::Paint(DeviceContext& dc)
 
     // One pixel to the right per draw; the line is not held within the grid.
     double level = 220.0;
-    int x = 7;
     const double missStep = 1.0;
     const double hitStep = 1 - 54.0 / BonusMode;
     dc.MoveTo(7, 220);
     DrawingStateSaver saved(dc);
     dc.SelectPen({PenStyle::Solid, 4, Red});
     // The line's points after each draw, drawn as one polyline; their heights are its course for
-    // those who cannot see it.
-    std::vector<Point> points;
-    points.reserve(600);
-    for (int i = SelectedDraw; i <= SelectedDraw + 599; ++i) {
-        if (i >= DrawLimit)
-            break;
-        ++x;
-        level += DrawHolds(DrawArchive[i], TestedNumber) ? hitStep : missStep;
-        points.push_back({x, int(level)});
+    // those who cannot see it. The points are set in place, not appended: with no call in the
+    // loop, the level stays in a register.
+    std::vector<Point> points(std::size_t(std::clamp(span, 0, 600)));
+    for (std::size_t n = 0; n < points.size(); ++n) {
+        level += DrawHolds(DrawArchive[SelectedDraw + n], TestedNumber) ? hitStep : missStep;
+        points[n] = {8 + int(n), int(level)};
     }
     dc.PolylineTo(points);
     Say([&] {
