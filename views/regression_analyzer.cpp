@@ -66,9 +66,13 @@ void TRegressionWindow::Paint(DeviceContext& dc)
     dc.TextOut(350, 3, BonusMode == 7 ? "Included" : "Excluded");
     dc.TextOut(610, 3, NumberField(TestedNumber, 2));
 
+    // The tested number and the numbers counted held apart: each flag set (a byte) might otherwise
+    // have changed them, and they would be read again at every number.
+    const int tested = TestedNumber;
+    const int counted = BonusMode;
     for (int j = 1; j <= 208; ++j)
-        for (int k = 1; k <= BonusMode; ++k)
-            if (TwoYearWindow[j][k] == TestedNumber) {
+        for (int k = 1; k <= counted; ++k)
+            if (TwoYearWindow[j][k] == tested) {
                 HitFlag[j] = 1;
                 DrawLine(dc, {3 * j + 6, 365}, {3 * j + 6, 95}, {PenStyle::Solid, 2, Purple});
             }
