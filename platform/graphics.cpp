@@ -463,18 +463,20 @@ void DeviceContext::LineTo(int x, int y)
     position_ = {x, y};
     if (from == position_)
         return;
-    if (from.x != x && from.y != y) {
-        const SolidPen pen(surface_, pen_, clip_);
-        if (pen_.style == PenStyle::Solid && pen.Inside(from, position_)) {
-            touched_ = touched_.United(SetSolidLine(pen, from, position_));
-        } else {
-            SteppedLine(from, position_);
-        }
-    } else if (pen_.style == PenStyle::Solid) {
-        StraightSolidLine(from, position_);
-    } else {
-        StraightDottedLine(from, position_);
+    if (from.x == x || from.y == y) {
+        if (pen_.style == PenStyle::Solid)
+            StraightSolidLine(from, position_);
+        else
+            StraightDottedLine(from, position_);
+        return;
     }
+    if (pen_.style == PenStyle::Solid) {
+        if (const SolidPen pen(surface_, pen_, clip_); pen.Inside(from, position_)) {
+            touched_ = touched_.United(SetSolidLine(pen, from, position_));
+            return;
+        }
+    }
+    SteppedLine(from, position_);
 }
 
 void DeviceContext::PolylineTo(std::span<const Point> points)
@@ -563,9 +565,11 @@ void DeviceContext::StraightDottedLine(Point from, Point to)
     touched_ = touched_.United(dotAt(first).United(dotAt(lastDot)));
 }
 
-// A slanted line: one step along its main direction each pixel, and one across it whenever
-// the error term says so; a dotted pen draws every other step. Wholly inside the clip, its bands
-// are set in place, and the first and the last of them bound all that it draws.
+// A slanted line step by step, for a dotted pen and for a solid one that the clip cuts or that runs
+// along its edges (SetSolidLine draws the others): one step along its main direction each
+// pixel, and one across it whenever the error term says so; a dotted pen draws every other step.
+// Wholly inside the clip, its bands are set in place, and the first and the last of them bound all
+// that it draws.
 void DeviceContext::SteppedLine(Point from, Point to)
 {
     const int dx = std::abs(to.x - from.x);
@@ -625,9 +629,8 @@ void DeviceContext::SteppedLine(Point from, Point to)
         touched_ = touched_.United(drawn.Bounds());
 }
 
-// A line wholly inside the clip (its bands lie between those at its two ends) at one device
-// pixel per logical pixel has its bands set in place. The bands at its ends are written out
-// united, rather than each made by PenBand and joined: the trend line asks for 600 short lines.
+// A line wholly inside the clip (its bands lie between those at its two ends, written out united
+// here) at one device pixel per logical pixel has its bands set in place.
 bool DeviceContext::BandsInPlace(Point from, Point to, bool xMajor) const
 {
     if (surface_.Scale() != 1)
