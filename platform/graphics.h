@@ -71,10 +71,12 @@ public:
     std::uint32_t* Data() { return pixels_.data(); }
     int DeviceWidth() const { return width_ * scale_; }
     int DeviceHeight() const { return height_ * scale_; }
+    // The pixels of one 64-byte cache line.
+    static constexpr int LinePixels = 64 / sizeof(std::uint32_t);
     // Pixels from the start of one device row to the next: the device width, padded to an odd
-    // number of 64-byte cache lines. Rows of an even number of lines (640 pixels are 40) put a
-    // column's pixels in a few of the caches' sets, and a tall bar drawn down them keeps evicting
-    // itself; spread over all the sets, it costs a third less.
+    // number of cache lines, so that every row lies alike in its lines. Rows of an even number of
+    // lines (640 pixels are 40) put a column's pixels in a few of the caches' sets, and a tall bar
+    // drawn down them keeps evicting itself; spread over all the sets, it costs a third less.
     int Stride() const { return ((DeviceWidth() + LinePixels - 1) / LinePixels | 1) * LinePixels; }
     const std::uint32_t* DeviceRow(int y) const { return Data() + std::size_t(y) * Stride(); }
     std::uint32_t* DeviceRow(int y) { return Data() + std::size_t(y) * Stride(); }
@@ -85,8 +87,6 @@ public:
     void FillRect(const Rect& rect, Colour colour);
 
 private:
-    static constexpr int LinePixels = 64 / sizeof(std::uint32_t);
-
     int width_;
     int height_;
     int scale_;
