@@ -207,6 +207,46 @@ TEST(FillRectTest, DrawsWhatARectangleOfItsColourDraws)
         }
 }
 
+// Blocks narrow and wide, short and tall, each side of where the layer turns from one kind of
+// store to another, set exactly their pixels inside the clip and note them as touched, whichever
+// stores set them. Every device pixel is checked, the rows' padding included.
+using FillBlockTest = StoresTest;
+
+TEST_P(FillBlockTest, SetsExactlyItsPixelsInsideTheClip)
+{
+    constexpr int Width = 560;
+    constexpr int Height = 44;
+    const int scale = Scale();
+    const Rect clips[] = {{0, 0, Width, Height}, {6, 3, 540, 41}};
+    for (const int width : {1, 2, 3, 4, 13, 171, 256, 511, 512, 513, 528})
+        for (const int height : {1, 5, 6, 8, 15, 16, 39})
+            for (const int left : {0, 7})
+                for (const Rect& clip : clips) {
+                    Surface surface(Width, Height, scale);
+                    const auto before = [](std::size_t i) { return 0xff000000u | std::uint32_t(i * 2654435761u >> 8); };
+                    for (std::size_t i = 0; i < surface.PixelCount(); ++i)
+                        surface.Data()[i] = before(i);
+                    const Rect box{left, 2, left + width, 2 + height};
+                    DeviceContext dc(surface, clip);
+                    dc.FillRect(box, Ink);
+
+                    const Rect inside = box.Intersected(clip).IsEmpty() ? Rect{} : box.Intersected(clip);
+                    const std::string what = "width " + std::to_string(width) + " height " + std::to_string(height)
+                        + " left " + std::to_string(left) + " clip " + std::to_string(clip.left);
+                    EXPECT_EQ(dc.Touched(), inside) << what;
+                    for (std::size_t i = 0; i < surface.PixelCount(); ++i) {
+                        const int x = int(i % std::size_t(surface.Stride()));
+                        const int y = int(i / std::size_t(surface.Stride()));
+                        const bool set = x < surface.DeviceWidth() && inside.Contains({x / scale, y / scale});
+                        ASSERT_EQ(surface.Data()[i], set ? Ink.Pixel() : before(i))
+                            << what << ", device pixel " << x << "," << y;
+                    }
+                }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesAndStores, FillBlockTest, testing::Combine(testing::Values(1, 2, 3), testing::Bool()),
+                         ScaleAndStores);
+
 TEST_F(GraphicsTest, ARoundedRectangleLeavesItsCornersOut)
 {
     dc.SelectPen({PenStyle::Solid, 1, Ink});
