@@ -32,15 +32,9 @@ void TAnalyzerWindow::GetWindowClass(WindowClass& windowClass)
     LogoBitmap = LoadBitmap("bitmap_1");
 }
 
-// Only the pen changes: put back by itself, it costs the views' hundreds of lines less than a
-// saver of the whole state.
-void TAnalyzerWindow::DrawLine(DeviceContext& dc, Point from, Point to, const Pen& pen)
-{
-    const Pen previous = dc.SelectPen(pen);
-    dc.MoveTo(from.x, from.y);
-    dc.LineTo(to.x, to.y);
-    dc.SelectPen(previous);
-}
+// Drawn with the pen as given, the one selected never changed: selecting it and putting the other
+// back cost the views' hundreds of lines more than their pixels.
+void TAnalyzerWindow::DrawLine(DeviceContext& dc, Point from, Point to, const Pen& pen) { dc.Line(from, to, pen); }
 
 void TAnalyzerWindow::FillBox(DeviceContext& dc, const Rect& box, int width, Colour colour)
 {

@@ -466,10 +466,10 @@ void DeviceContext::NoteTouchedDevice(const Rect& device)
 
 // A pen wider than one pixel covers a band centred on the one-pixel path, across the path's
 // main direction; an even width puts the odd pixel below or to the right.
-inline Rect DeviceContext::PenBand(int x, int y, bool xMajor) const
+inline Rect DeviceContext::PenBand(int x, int y, bool xMajor, int width)
 {
-    const int before = (pen_.width - 1) / 2;
-    const int after = pen_.width / 2;
+    const int before = (width - 1) / 2;
+    const int after = width / 2;
     if (xMajor)
         return {x, y - before, x + 1, y + after + 1};
     return {x - before, y, x + after + 1, y + 1};
@@ -516,27 +516,28 @@ void DeviceContext::EraseAround(const Rect& covered)
     surface_.FillRect({kept.right, kept.top, clip_.right, kept.bottom}, background);
 }
 
-void DeviceContext::LineTo(int x, int y)
+// The pen is read where the caller has it, field by field: a copy into the context's own would
+// read it whole right after the caller wrote it field by field, and wait for those stores to land.
+void DeviceContext::Line(Point from, Point to, const Pen& pen)
 {
     FinishErase();
-    const Point from = position_;
-    position_ = {x, y};
-    if (from == position_)
+    position_ = to;
+    if (from == to)
         return;
-    if (from.x == x || from.y == y) {
-        if (pen_.style == PenStyle::Solid)
-            StraightSolidLine(from, position_);
+    if (from.x == to.x || from.y == to.y) {
+        if (pen.style == PenStyle::Solid)
+            StraightSolidLine(from, to, pen);
         else
-            StraightDottedLine(from, position_);
+            StraightDottedLine(from, to, pen);
         return;
     }
-    if (pen_.style == PenStyle::Solid) {
-        if (const SolidPen pen(surface_, pen_, clip_); pen.Inside(from, position_)) {
-            touched_ = touched_.United(SetSolidLine(pen, from, position_));
+    if (pen.style == PenStyle::Solid) {
+        if (const SolidPen solid(surface_, pen, clip_); solid.Inside(from, to)) {
+            touched_ = touched_.United(SetSolidLine(solid, from, to));
             return;
         }
     }
-    SteppedLine(from, position_);
+    SteppedLine(from, to, pen);
 }
 
 void DeviceContext::PolylineTo(std::span<const Point> points)
@@ -564,36 +565,36 @@ void DeviceContext::PolylineTo(std::span<const Point> points)
     touched_ = touched_.United(drawn.Bounds());
 }
 
-// One filled band: the common case, kept cheap, and drawn within LineTo, its one caller: the
+// One filled band: the common case, kept cheap, and drawn within Line, its one caller: the
 // Regression Analyzer's 208 ticks are lines three pixels long, where the call would cost more
 // than the pixels.
-[[gnu::always_inline]] inline void DeviceContext::StraightSolidLine(Point from, Point to)
+[[gnu::always_inline]] inline void DeviceContext::StraightSolidLine(Point from, Point to, const Pen& pen)
 {
-    const int before = (pen_.width - 1) / 2;
-    const int after = pen_.width / 2;
+    const int before = (pen.width - 1) / 2;
+    const int after = pen.width / 2;
     if (from.y == to.y) {
         const int left = to.x > from.x ? from.x : to.x + 1;
         const int right = to.x > from.x ? to.x : from.x + 1;
-        FillLogical({left, from.y - before, right, from.y + after + 1}, pen_.colour);
+        FillLogical({left, from.y - before, right, from.y + after + 1}, pen.colour);
     } else {
         const int top = to.y > from.y ? from.y : to.y + 1;
         const int bottom = to.y > from.y ? to.y : from.y + 1;
-        FillLogical({from.x - before, top, from.x + after + 1, bottom}, pen_.colour);
+        FillLogical({from.x - before, top, from.x + after + 1, bottom}, pen.colour);
     }
 }
 
 // Every other pixel from the start on.
-void DeviceContext::StraightDottedLine(Point from, Point to)
+void DeviceContext::StraightDottedLine(Point from, Point to, const Pen& pen)
 {
     const int directionX = to.x == from.x ? 0 : to.x > from.x ? 1 : -1;
     const int directionY = to.y == from.y ? 0 : to.y > from.y ? 1 : -1;
     const int steps = std::abs(to.x - from.x) + std::abs(to.y - from.y);
     const bool xMajor = directionX != 0;
     DrawnExtent drawn;
-    if (pen_.width > 1 || surface_.Scale() > 1) {
-        const bool inPlace = BandsInPlace(from, to, xMajor);
+    if (pen.width > 1 || surface_.Scale() > 1) {
+        const bool inPlace = BandsInPlace(from, to, xMajor, pen.width);
         for (int i = 0; i < steps; i += 2)
-            drawn.Note(PlotBand(from.x + i * directionX, from.y + i * directionY, xMajor, inPlace));
+            drawn.Note(PlotBand(from.x + i * directionX, from.y + i * directionY, xMajor, inPlace, pen));
         touched_ = touched_.United(drawn.Bounds());
         return;
     }
@@ -605,7 +606,7 @@ void DeviceContext::StraightDottedLine(Point from, Point to)
     const int end = std::min(endX, endY);
     if (first >= end)
         return;
-    const std::uint32_t pixel = pen_.colour.Pixel();
+    const std::uint32_t pixel = pen.colour.Pixel();
     const int stride = surface_.Stride();
     std::uint32_t* const origin = surface_.Data() + std::ptrdiff_t(from.y) * stride + from.x;
     const int lastDot = first + (end - 1 - first) / 2 * 2;
@@ -630,7 +631,7 @@ void DeviceContext::StraightDottedLine(Point from, Point to)
 // pixel, and one across it whenever the error term says so; a dotted pen draws every other step.
 // Wholly inside the clip, its bands are set in place, and the first and the last of them bound all
 // that it draws.
-void DeviceContext::SteppedLine(Point from, Point to)
+void DeviceContext::SteppedLine(Point from, Point to, const Pen& pen)
 {
     const int dx = std::abs(to.x - from.x);
     const int dy = std::abs(to.y - from.y);
@@ -638,13 +639,13 @@ void DeviceContext::SteppedLine(Point from, Point to)
     const int stepX = to.x > from.x ? 1 : -1;
     const int stepY = to.y > from.y ? 1 : -1;
     const int steps = xMajor ? dx : dy;
-    const bool dotted = pen_.style == PenStyle::Dotted;
-    const bool inPlace = BandsInPlace(from, to, xMajor);
+    const bool dotted = pen.style == PenStyle::Dotted;
+    const bool inPlace = BandsInPlace(from, to, xMajor, pen.width);
     // In place, the band's first pixel steps along with the path (an offset into the surface),
     // and the pen is held apart from the context, whose members each store might change.
     const int stride = surface_.Stride();
-    const int width = pen_.width;
-    const std::uint32_t pixel = pen_.colour.Pixel();
+    const int width = pen.width;
+    const std::uint32_t pixel = pen.colour.Pixel();
     const std::ptrdiff_t across = xMajor ? stride : 1;
     std::ptrdiff_t band = std::ptrdiff_t(from.y) * stride + from.x - (width - 1) / 2 * across;
     const std::ptrdiff_t stepRows = std::ptrdiff_t(stepY) * stride;
@@ -660,7 +661,7 @@ void DeviceContext::SteppedLine(Point from, Point to)
                 SetBand(pixels + band, across, width, pixel);
                 last = {x, y};
             } else {
-                drawn.Note(FillClipped(PenBand(x, y, xMajor), pixel));
+                drawn.Note(FillClipped(PenBand(x, y, xMajor, width), pixel));
             }
         }
         if (xMajor) {
@@ -684,19 +685,20 @@ void DeviceContext::SteppedLine(Point from, Point to)
         }
     }
     if (inPlace)
-        touched_ = touched_.United(PenBand(from.x, from.y, xMajor).United(PenBand(last.x, last.y, xMajor)));
+        touched_
+            = touched_.United(PenBand(from.x, from.y, xMajor, width).United(PenBand(last.x, last.y, xMajor, width)));
     else
         touched_ = touched_.United(drawn.Bounds());
 }
 
 // A line wholly inside the clip (its bands lie between those at its two ends, written out united
 // here) at one device pixel per logical pixel has its bands set in place.
-bool DeviceContext::BandsInPlace(Point from, Point to, bool xMajor) const
+bool DeviceContext::BandsInPlace(Point from, Point to, bool xMajor, int width) const
 {
     if (surface_.Scale() != 1)
         return false;
-    const int before = (pen_.width - 1) / 2;
-    const int after = pen_.width / 2;
+    const int before = (width - 1) / 2;
+    const int after = width / 2;
     const Rect reach = xMajor ? Rect{std::min(from.x, to.x), std::min(from.y, to.y) - before,
                                      std::max(from.x, to.x) + 1, std::max(from.y, to.y) + after + 1}
                               : Rect{std::min(from.x, to.x) - before, std::min(from.y, to.y),
@@ -706,14 +708,14 @@ bool DeviceContext::BandsInPlace(Point from, Point to, bool xMajor) const
 
 // Draws the pen's band across the path at (x, y) and returns the part drawn: in place, or
 // clipped.
-Rect DeviceContext::PlotBand(int x, int y, bool xMajor, bool inPlace)
+Rect DeviceContext::PlotBand(int x, int y, bool xMajor, bool inPlace, const Pen& pen)
 {
-    const Rect band = PenBand(x, y, xMajor);
+    const Rect band = PenBand(x, y, xMajor, pen.width);
     if (!inPlace)
-        return FillClipped(band, pen_.colour.Pixel());
+        return FillClipped(band, pen.colour.Pixel());
     const int stride = surface_.Stride();
-    SetBand(surface_.Data() + std::ptrdiff_t(band.top) * stride + band.left, xMajor ? stride : 1, pen_.width,
-            pen_.colour.Pixel());
+    SetBand(surface_.Data() + std::ptrdiff_t(band.top) * stride + band.left, xMajor ? stride : 1, pen.width,
+            pen.colour.Pixel());
     return band;
 }
 

@@ -144,7 +144,10 @@ public:
     Colour BackgroundColour() const { return backgroundColour_; }
 
     void MoveTo(int x, int y) { position_ = {x, y}; }
-    void LineTo(int x, int y);
+    void LineTo(int x, int y) { Line(position_, {x, y}, pen_); }
+    // The line from one point to another as LineTo draws it with the given pen, the one selected
+    // left as it is; the current position ends at the line's end.
+    void Line(Point from, Point to, const Pen& pen);
     // Lines from the current position through the points in turn, each as LineTo draws it.
     void PolylineTo(std::span<const Point> points);
     Point CurrentPosition() const { return position_; }
@@ -176,12 +179,12 @@ public:
 
 private:
     void EraseAround(const Rect& covered);
-    void StraightSolidLine(Point from, Point to);
-    void StraightDottedLine(Point from, Point to);
-    void SteppedLine(Point from, Point to);
-    Rect PenBand(int x, int y, bool xMajor) const;
-    bool BandsInPlace(Point from, Point to, bool xMajor) const;
-    Rect PlotBand(int x, int y, bool xMajor, bool inPlace);
+    void StraightSolidLine(Point from, Point to, const Pen& pen);
+    void StraightDottedLine(Point from, Point to, const Pen& pen);
+    void SteppedLine(Point from, Point to, const Pen& pen);
+    static Rect PenBand(int x, int y, bool xMajor, int width);
+    bool BandsInPlace(Point from, Point to, bool xMajor, int width) const;
+    Rect PlotBand(int x, int y, bool xMajor, bool inPlace, const Pen& pen);
     // Fills the part of rect inside the clip and returns it; FillLogical notes it as touched.
     Rect FillClipped(const Rect& rect, std::uint32_t pixel);
     void FillLogical(const Rect& rect, Colour colour);

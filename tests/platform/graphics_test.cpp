@@ -52,6 +52,42 @@ TEST_F(GraphicsTest, ALineLeavesOutItsEndPoint)
     EXPECT_EQ(dc.CurrentPosition(), (Point{40, 30}));
 }
 
+// A line drawn with a pen given for it is the line that pen draws selected, straight or slanted,
+// solid or dotted, whole or cut by the clip; the pen selected stays, the position moves to its end.
+TEST(LineWithAPenTest, DrawsWhatThePenDrawsSelectedAndLeavesTheSelectedOne)
+{
+    const Pen selected{PenStyle::Solid, 2, Fill};
+    struct Case {
+        Pen pen;
+        Point from;
+        Point to;
+    };
+    for (const Case& c :
+         {Case{{PenStyle::Solid, 1, Ink}, {3, 4}, {3, 9}}, Case{{PenStyle::Solid, 3, Ink}, {2, 2}, {30, 17}},
+          Case{{PenStyle::Dotted, 1, Ink}, {40, 6}, {5, 6}}, Case{{PenStyle::Dotted, 2, Ink}, {6, 30}, {20, 3}},
+          Case{{PenStyle::Solid, 4, Ink}, {50, 40}, {70, 30}}}) {
+        Surface given(64, 48);
+        DeviceContext givenDc(given, {1, 1, 60, 45});
+        givenDc.SelectPen(selected);
+        givenDc.Line(c.from, c.to, c.pen);
+        Surface selecting(64, 48);
+        DeviceContext selectingDc(selecting, {1, 1, 60, 45});
+        selectingDc.SelectPen(c.pen);
+        selectingDc.MoveTo(c.from.x, c.from.y);
+        selectingDc.LineTo(c.to.x, c.to.y);
+        const std::string what = "from " + std::to_string(c.from.x) + "," + std::to_string(c.from.y);
+        int differing = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                differing += given.PixelAt(x, y) != selecting.PixelAt(x, y);
+        EXPECT_EQ(differing, 0) << what;
+        EXPECT_FALSE(givenDc.Touched().IsEmpty()) << what;
+        EXPECT_EQ(givenDc.Touched(), selectingDc.Touched()) << what;
+        EXPECT_EQ(givenDc.CurrentPen(), selected) << what;
+        EXPECT_EQ(givenDc.CurrentPosition(), c.to) << what;
+    }
+}
+
 TEST_F(GraphicsTest, ConsecutiveLinesNeverDrawASharedPointTwiceAndCloseTheirCorners)
 {
     dc.SelectPen({PenStyle::Solid, 1, Ink});
