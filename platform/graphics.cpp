@@ -553,12 +553,10 @@ void DeviceContext::PolylineTo(std::span<const Point> points)
     Point from = position_;
     Extent drawn;
     for (const Point to : points) {
-        if (to != from && pen.Inside(from, to)) {
+        if (to != from && pen.Inside(from, to))
             drawn.Add(SetSolidLine(pen, from, to));
-        } else {
-            position_ = from;
-            LineTo(to.x, to.y);
-        }
+        else
+            Line(from, to, pen_);
         from = to;
     }
     position_ = from;
