@@ -159,30 +159,49 @@ benchmark::internal::Benchmark* RegisterMeasured(const std::string& name, Prepar
 
 Ratios MeasurePairedRatios(int rounds, std::ostream& progress, const std::vector<std::string>& only)
 {
-    Ratios ratios;
+    struct Pair {
+        std::string label;
+        const Prepared* figure;
+        const Prepared* base;
+        bool ofMemory;
+        std::vector<double> roundRatios;
+        bool failed = false;
+    };
+    std::vector<Pair> pairs;
     for (const Figure& figure : Figures()) {
         const auto measured = Measured().find(figure.name);
         const auto base = Measured().find(figure.base);
         if (figure.base.empty() || measured == Measured().end() || base == Measured().end())
             continue;
-        const std::string label = Label(figure) + " / " + figure.base;
+        std::string label = Label(figure) + " / " + figure.base;
         if (!only.empty() && std::find(only.begin(), only.end(), label) == only.end())
             continue;
-        std::vector<double> roundRatios;
-        for (int round = 0; round < rounds; ++round) {
-            const bool baseFirst = round % 2 == 0;
-            const Sample first = MeasureOnce(baseFirst ? base->second : measured->second);
-            const Sample second = MeasureOnce(baseFirst ? measured->second : base->second);
+        pairs.push_back({std::move(label), &measured->second, &base->second, !figure.counter.empty(), {}});
+    }
+    // Round by round over all pairs rather than pair by pair, so that a pair's rounds lie spread
+    // over the whole run: a spell of load then spoils a few rounds of many pairs, which their
+    // medians pass over, instead of every round of a few.
+    for (int round = 0; round < rounds; ++round) {
+        const bool baseFirst = round % 2 == 0;
+        for (Pair& pair : pairs) {
+            if (pair.failed)
+                continue;
+            const Sample first = MeasureOnce(baseFirst ? *pair.base : *pair.figure);
+            const Sample second = MeasureOnce(baseFirst ? *pair.figure : *pair.base);
             const Sample& ofBase = baseFirst ? first : second;
             const Sample& ofFigure = baseFirst ? second : first;
-            if (ofBase.failed || ofFigure.failed)
-                break;
-            roundRatios.push_back(figure.counter.empty() ? ofFigure.seconds / ofBase.seconds
-                                                         : ofFigure.peakMebibytes / ofBase.peakMebibytes);
+            pair.failed = ofBase.failed || ofFigure.failed;
+            if (!pair.failed)
+                pair.roundRatios.push_back(pair.ofMemory ? ofFigure.peakMebibytes / ofBase.peakMebibytes
+                                                         : ofFigure.seconds / ofBase.seconds);
         }
-        if (roundRatios.size() != std::size_t(rounds))
+        progress << "round " << round + 1 << " of " << rounds << " done" << std::endl;
+    }
+    Ratios ratios;
+    for (const Pair& pair : pairs) {
+        if (pair.failed)
             continue;
-        ratios.emplace_back(label, Median(roundRatios));
+        ratios.emplace_back(pair.label, Median(pair.roundRatios));
         char line[32];
         std::snprintf(line, sizeof line, "%8.3f  ", ratios.back().second);
         progress << line << ratios.back().first << std::endl;

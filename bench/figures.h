@@ -47,8 +47,8 @@ benchmark::internal::Benchmark* RegisterMeasured(const std::string& name, Prepar
 
 // Each figure with a base, measured side by side: rounds in which the base and the figure run
 // one after the other, each first in turn, and the median of the rounds' ratios, so that a
-// change of the machine's load within the run falls on both alike. As label and ratio.
-// Only the figures of the labels given, when some are.
+// change of the machine's load within the run falls on both alike. Each round measures every
+// figure once. As label and ratio. Only the figures of the labels given, when some are.
 using Ratios = std::vector<std::pair<std::string, double>>;
 Ratios MeasurePairedRatios(int rounds, std::ostream& progress, const std::vector<std::string>& only = {});
 // The ratios, one a line: the ratio, a tab, the figure's label; ReadRatios reads them back,
